@@ -1,0 +1,26 @@
+# Compiler flags shared by every target, and the small helpers the folders use.
+
+add_compile_options(-Wall -Wextra)
+if(KEZ_WERROR)
+  add_compile_options(-Werror)
+endif()
+# A match must give the same result in every build: no fused multiply-add, no fast-math.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
+if(KEZ_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+
+# kez_library(NAME DIR [DEPS ...]): a static library of every .cpp directly in DIR.
+function(kez_library name dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  if(ARGN)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()

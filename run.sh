@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the optimised programs, writes the sample data into build/run/ when it is missing
+# and starts a program there:  ./run.sh [game|game2|setup]   (default: game)
+set -euo pipefail
+cd "$(dirname "$0")"
+. tools/deps.sh
+kez_install_deps
+
+program=${1:-game}
+case "$program" in
+  game|game2|setup) ;;
+  *) echo "usage: ./run.sh [game|game2|setup]" >&2; exit 2 ;;
+esac
+
+cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEZ_TESTS=OFF -DKEZ_BENCH=OFF >/dev/null
+cmake --build build/rel -j "$(nproc)"
+
+mkdir -p build/run
+if [ -x build/rel/tools/sampledata ]; then
+  if [ ! -f build/run/Plink.kez ] || [ ! -f build/run/PlinkBGM.kez ]; then
+    echo "Writing the sample data set into build/run/"
+    build/rel/tools/sampledata build/run
+  fi
+fi
+
+exe=build/rel/$program
+[ "$program" = setup ] && exe=build/rel/setup/setup
+[ "$program" != setup ] && exe=build/rel/src/$program
+if [ ! -x "$exe" ]; then
+  echo "$program is not built yet: nothing to start." >&2
+  exit 1
+fi
+cd build/run
+exec "../../$exe"
