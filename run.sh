@@ -16,16 +16,14 @@ cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEZ_TESTS=OFF -DKE
 cmake --build build/rel -j "$(nproc)"
 
 mkdir -p build/run
-if [ -x build/rel/tools/sampledata ]; then
+if [ -x build/rel/bin/sampledata ]; then
   if [ ! -f build/run/Plink.kez ] || [ ! -f build/run/PlinkBGM.kez ]; then
     echo "Writing the sample data set into build/run/"
-    build/rel/tools/sampledata build/run
+    build/rel/bin/sampledata build/run
   fi
 fi
 
-exe=build/rel/$program
-[ "$program" = setup ] && exe=build/rel/setup/setup
-[ "$program" != setup ] && exe=build/rel/src/$program
+exe=build/rel/bin/$program
 if [ ! -x "$exe" ]; then
   echo "$program is not built yet: nothing to start." >&2
   exit 1

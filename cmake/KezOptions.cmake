@@ -7,7 +7,12 @@ endif()
 # A match must give the same result in every build: no fused multiply-add, no fast-math.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
-if(KEZ_SANITIZE)
+if(KEZ_FUZZ)
+  # Everything a fuzz target links is instrumented for coverage, not only the target itself.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(KEZ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
