@@ -7,7 +7,7 @@ KEZ_PACKAGES=(
   clang libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool
   libfreetype-dev fonts-dejavu-core
   libmpg123-dev lame twolame sox
 )
