@@ -1,0 +1,5 @@
+#include "src/base/CGameTaskList.h"
+
+CGameTaskList g_gameTaskList;
+
+CGameTaskList::~CGameTaskList() { DeleteAll(); }
