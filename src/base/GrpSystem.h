@@ -1,0 +1,168 @@
+// The graphics front end of the game: game code never draws directly. Every draw call copies one
+// KezSpriteCmd with the current render state into a DrawOrder entry on one of 557 layers; the
+// frame's flush walks the layers from 0 up, entries of a layer in the order queued, and hands each
+// command to the renderer, changing device states only where the next entry needs another one.
+//
+// The queue (this header's order, state, slot and draw-call parts) is plain data and works without
+// a device, so screens and effects can be tested on the draw log alone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "kezlib/KezSpriteCmd.h"
+
+enum {
+    GRP_LAYER_COUNT = 557,         // layers 0..556, 0 drawn first
+    GRP_TEXTURE_SLOT_COUNT = 700,  // texture slots 0..699
+    GRP_ORDER_START_CAPACITY = 1500,
+    GRP_ORDER_GROWTH = 1000,
+};
+
+// Render-state values; any other value leaves the device as the entry before left it.
+enum : int32_t { GRP_FILTER_POINT = 0, GRP_FILTER_LINEAR = 1 };
+enum : uint8_t {
+    GRP_BLEND_NORMAL = 0,  // source alpha, inverse source alpha
+    GRP_BLEND_ADD = 1,     // source alpha, one
+    GRP_BLEND_DARKEN = 2,  // zero, inverse source colour
+};
+enum : uint8_t {
+    GRP_DEPTH_OFF = 0,         // no test, no writes
+    GRP_DEPTH_TEST_WRITE = 1,  // less-or-equal, writes
+    GRP_DEPTH_TEST = 2,        // less-or-equal, no writes
+    GRP_DEPTH_EQUAL = 3,       // equal, no writes: the depth buffer as a mask
+};
+enum : uint8_t {
+    GRP_COLOR_TEXTURE = 0,  // texture colour times vertex colour
+    GRP_COLOR_VERTEX = 2,   // vertex colour alone
+};
+
+// The current render state. Drawing code sets fields before it queues and puts them back
+// afterwards; every queued entry copies them.
+struct GrpRenderState {
+    int32_t filter = GRP_FILTER_POINT;  // 1 linear, anything else point
+    uint8_t blend = GRP_BLEND_NORMAL;
+    uint8_t depth = GRP_DEPTH_OFF;
+    uint8_t colorSource = GRP_COLOR_TEXTURE;
+    float depthValue = 100.0f;  // the z of every queued command
+};
+extern GrpRenderState g_grpRenderState;
+
+// One queued entry.
+struct DrawOrder {
+    KezSpriteCmd command;
+    int32_t filter = 0;
+    uint8_t blend = 0;
+    uint8_t depth = 0;
+    uint8_t colorSource = 0;
+    int16_t slot = -1;  // the slot the draw call named (-1 for fills), kept for the draw log
+    int16_t layer = 0;
+    DrawOrder* next = nullptr;  // the next entry of the same layer
+};
+
+// Texture index loaded in each slot (the slot's own number after a successful load), -1 when empty.
+using TextureSlotTable = std::array<int16_t, GRP_TEXTURE_SLOT_COUNT>;
+extern TextureSlotTable g_grpTextureSlots;
+
+// 1 while the frame that this update queues must not be drawn: set when the order buffer was
+// made anew (its entries were dropped), and by scenes on frames they do not want shown; the frame
+// step clears it at the start of every update.
+extern int32_t g_grpDrawSkip;
+
+// --- the order buffer -------------------------------------------------------------------------
+
+// Makes a buffer of n entries; what was queued is dropped and the frame is marked not to be drawn;
+// 1 on success. On failure (no memory, n < 1) the buffer and its entries stay as they were; 0.
+int GrpAllocOrderBuffer(int n);
+// Frees the buffer; the capacity is kept for the next one.
+void GrpFreeOrderBuffer();
+// Every layer empty, nothing queued.
+void GrpResetOrder();
+// Copies the command and the current render state onto the tail of the layer; 1 when queued.
+// Layers outside 0..556 are refused. A full buffer grows by 1000 entries: what this update queued
+// before is dropped and the frame is marked not to be drawn, so the next update draws with the
+// larger buffer. When the growth fails, the entries already queued stay, nothing more is queued
+// in this update, and the failure is reported once until a buffer is made again.
+int GrpQueueOrder(const KezSpriteCmd& command, int slot, int layer);
+
+int GrpOrderCapacity();
+// The first entry of a layer (follow next for the rest); null when the layer is empty or out of range.
+const DrawOrder* GrpLayerHead(int layer);
+// Everything queued since the last GrpResetOrder, in queue order: the draw log.
+std::span<const DrawOrder> GrpDrawLog();
+
+// --- draw calls -------------------------------------------------------------------------------
+//
+// Positions are screen pixels of the 640x480 frame, y downwards; slots are 0..699 (another slot
+// queues nothing; an empty slot queues a command that draws nothing); alpha runs 0..128 and any
+// value above 128 draws opaque; angles are radians; the last argument is the layer. A source
+// rectangle whose right lies left of its left (or bottom above top) draws the picture mirrored.
+
+struct GrpRect {
+    int32_t left, top, right, bottom;
+};
+struct GrpColor {
+    uint8_t red, green, blue;
+};
+// One picture of an animation table: size in 1/16 pixel, source rectangle in pixels, alpha 0..128.
+struct SpritePart {
+    int32_t width, height;
+    int32_t left, top, right, bottom;
+    int32_t alpha;
+};
+
+// The picture at its own size centred on (x, y).
+void GrpDrawSprite(int x, int y, int slot, const GrpRect* source, int layer);
+void GrpDrawSpriteAlpha(int alpha, int slot, float x, float y, const GrpRect* source, int layer);
+void GrpDrawSpriteRot(int x, int y, float angle, int slot, const GrpRect* source, int layer);
+void GrpDrawSpriteRotScale(int x, int y, float angle, float scale, int slot, const GrpRect* source,
+                           int layer);
+void GrpDrawSpriteRotScaleAlpha(int x, int y, float angle, float scale, int alpha, int slot,
+                                const GrpRect* source, int layer);
+void GrpDrawSpriteRotAlpha(int x, int y, float angle, int alpha, int slot, const GrpRect* source, int layer);
+// Turned about the point (offsetX, offsetY) pixels from the picture's centre, which lies on (x, y).
+void GrpDrawSpriteRotOffset(int x, int y, float angle, int slot, const GrpRect* source, int offsetX,
+                            int offsetY, int layer);
+void GrpDrawSpriteRotOffsetAlpha(int x, int y, float angle, int alpha, int slot, const GrpRect* source,
+                                 int offsetX, int offsetY, int layer);
+
+// The picture stretched over a width x height box centred on (cx, cy); a negative size mirrors it.
+// A box of the source's own size is queued as the plain sprite. GrpDrawSpriteBox halves the size
+// exactly; the others halve it in whole pixels, so an odd size draws one pixel smaller.
+void GrpDrawSpriteBox(int cx, int cy, int width, int height, int slot, const GrpRect* source, int layer);
+void GrpDrawSpriteBoxAlpha(int cx, int cy, int width, int height, int alpha, int slot, const GrpRect* source,
+                           int layer);
+// The box turned by angle about its centre, anticlockwise on the screen for a positive angle. The
+// offset, in source pixels, moves the point of the picture that sits on the centre. An angle of
+// exactly 0 draws GrpDrawSpriteBoxAlpha, the offset then has no effect.
+void GrpDrawSpriteBoxRot(int cx, int cy, int width, int height, int alpha, float angle, int offsetX,
+                         int offsetY, int slot, const GrpRect* source, int layer);
+void GrpDrawSpriteBoxRotNoOffset(int cx, int cy, int width, int height, int alpha, float angle, int slot,
+                                 const GrpRect* source, int layer);
+void GrpDrawSpriteRect(const GrpRect* dest, int slot, const GrpRect* source, int layer);
+void GrpDrawSpriteRectAlpha(const GrpRect* dest, int alpha, int slot, const GrpRect* source, int layer);
+// The source's top-left, top-right, bottom-right and bottom-left on the four given points.
+void GrpDrawSpriteQuad(const float cornerX[4], const float cornerY[4], int alpha, int slot,
+                       const GrpRect* source, int layer);
+// Tinted: the picture times the colour.
+void GrpDrawSpriteRectTint(const GrpRect* dest, int alpha, const GrpColor* color, int slot,
+                           const GrpRect* source, int layer);
+void GrpDrawSpriteBoxTint(int cx, int cy, int width, int height, int alpha, const GrpColor* color, int slot,
+                          const GrpRect* source, int layer);
+// Untextured. These leave the render state's colour source at 0, whatever it was before.
+void GrpFillRect(const GrpRect* dest, int alpha, const GrpColor* color, int layer);
+// Colour i on corner i: top-left, top-right, bottom-right, bottom-left.
+void GrpFillRectGradient(const GrpRect* dest, int alpha, const GrpColor colors[4], int layer);
+// Corner i at (cornerX[i], cornerY[i]) shows texel (u[i], v[i]).
+void GrpDrawTriangle(const float cornerX[3], const float cornerY[3], int alpha, int slot, const int u[3],
+                     const int v[3], int layer);
+
+// Game coordinates: (x, y) in 1/16 pixel from the screen centre, angles in 20-bit units (2^20 a
+// turn, positive anticlockwise on the screen).
+void DrawPart(int x, int y, int slot, const SpritePart* part, int layer);
+void DrawPartRot(int x, int y, int angle, int slot, const SpritePart* part, int layer);
+void DrawPartRotOffset(int x, int y, int angle, int offsetX, int offsetY, int slot, const SpritePart* part,
+                       int layer);
+// A 20-bit angle as radians, first folded into -2^19..2^19-1.
+float GrpAngleToRadians(int angle);
