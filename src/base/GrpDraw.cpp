@@ -16,11 +16,11 @@ bool SlotInRange(int slot) {
 }
 
 // The signed size of a source rectangle, for the comparison with a requested box size.
-bool SameSize(const GrpRect* source, int width, int height) {
+bool SameSize(const KezRect* source, int width, int height) {
     return int64_t{source->right} - source->left == width && int64_t{source->bottom} - source->top == height;
 }
 
-void SetSource(KezSpriteCmd* cmd, const GrpRect* source) {
+void SetSource(KezSpriteCmd* cmd, const KezRect* source) {
     cmd->source[0] = source->left;
     cmd->source[1] = source->top;
     cmd->source[2] = source->right;
@@ -44,7 +44,7 @@ void SetBoxCorners(KezSpriteCmd* cmd, float left, float top, float right, float 
     SetCorners(cmd, x, y, 4);
 }
 
-void SetRectCorners(KezSpriteCmd* cmd, const GrpRect* rect) {
+void SetRectCorners(KezSpriteCmd* cmd, const KezRect* rect) {
     SetBoxCorners(cmd, static_cast<float>(rect->left), static_cast<float>(rect->top),
                   static_cast<float>(rect->right), static_cast<float>(rect->bottom));
 }
@@ -76,7 +76,7 @@ void QueueTextured(KezSpriteCmd* cmd, int slot, int layer) {
 }
 
 void QueuePoint(float x, float y, float angle, float scale, float alpha, int offsetX, int offsetY, int slot,
-                const GrpRect* source, int layer) {
+                const KezRect* source, int layer) {
     KezSpriteCmd cmd;
     cmd.kind = KEZ_SPRITE_POINT;
     cmd.x = x;
@@ -91,14 +91,14 @@ void QueuePoint(float x, float y, float angle, float scale, float alpha, int off
     QueueTextured(&cmd, slot, layer);
 }
 
-void QueueCorners(KezSpriteCmd* cmd, float alpha, int slot, const GrpRect* source, int layer) {
+void QueueCorners(KezSpriteCmd* cmd, float alpha, int slot, const KezRect* source, int layer) {
     cmd->kind = KEZ_SPRITE_CORNERS;
     cmd->alpha = alpha;
     SetSource(cmd, source);
     QueueTextured(cmd, slot, layer);
 }
 
-void QueueTinted(KezSpriteCmd* cmd, int alpha, const GrpColor* color, int slot, const GrpRect* source,
+void QueueTinted(KezSpriteCmd* cmd, int alpha, const GrpColor* color, int slot, const KezRect* source,
                  int layer) {
     cmd->kind = KEZ_SPRITE_TINTED;
     SetCornerColors(cmd, alpha, color, 0, 4);
@@ -117,57 +117,57 @@ void QueueFill(KezSpriteCmd* cmd, int layer) {
 // Where game coordinates put a part: the screen point and its size in whole pixels.
 struct PartBox {
     int cx, cy, width, height;
-    GrpRect source;
+    KezRect source;
 };
 
 PartBox PartBoxOf(int x, int y, const SpritePart* part) {
     return PartBox{x / 16 + 320, y / 16 + 240, part->width >> 4, part->height >> 4,
-                   GrpRect{part->left, part->top, part->right, part->bottom}};
+                   KezRect{part->left, part->top, part->right, part->bottom}};
 }
 
 }  // namespace
 
-void GrpDrawSprite(int x, int y, int slot, const GrpRect* source, int layer) {
+void GrpDrawSprite(int x, int y, int slot, const KezRect* source, int layer) {
     QueuePoint(static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f, 1.0f, 0, 0, slot, source, layer);
 }
 
-void GrpDrawSpriteAlpha(int alpha, int slot, float x, float y, const GrpRect* source, int layer) {
+void GrpDrawSpriteAlpha(int alpha, int slot, float x, float y, const KezRect* source, int layer) {
     QueuePoint(x, y, 0.0f, 1.0f, AlphaOf(alpha), 0, 0, slot, source, layer);
 }
 
-void GrpDrawSpriteRot(int x, int y, float angle, int slot, const GrpRect* source, int layer) {
+void GrpDrawSpriteRot(int x, int y, float angle, int slot, const KezRect* source, int layer) {
     QueuePoint(static_cast<float>(x), static_cast<float>(y), angle, 1.0f, 1.0f, 0, 0, slot, source, layer);
 }
 
-void GrpDrawSpriteRotScale(int x, int y, float angle, float scale, int slot, const GrpRect* source,
+void GrpDrawSpriteRotScale(int x, int y, float angle, float scale, int slot, const KezRect* source,
                            int layer) {
     QueuePoint(static_cast<float>(x), static_cast<float>(y), angle, scale, 1.0f, 0, 0, slot, source, layer);
 }
 
 void GrpDrawSpriteRotScaleAlpha(int x, int y, float angle, float scale, int alpha, int slot,
-                                const GrpRect* source, int layer) {
+                                const KezRect* source, int layer) {
     QueuePoint(static_cast<float>(x), static_cast<float>(y), angle, scale, AlphaOf(alpha), 0, 0, slot, source,
                layer);
 }
 
-void GrpDrawSpriteRotAlpha(int x, int y, float angle, int alpha, int slot, const GrpRect* source, int layer) {
+void GrpDrawSpriteRotAlpha(int x, int y, float angle, int alpha, int slot, const KezRect* source, int layer) {
     QueuePoint(static_cast<float>(x), static_cast<float>(y), angle, 1.0f, AlphaOf(alpha), 0, 0, slot, source,
                layer);
 }
 
-void GrpDrawSpriteRotOffset(int x, int y, float angle, int slot, const GrpRect* source, int offsetX,
+void GrpDrawSpriteRotOffset(int x, int y, float angle, int slot, const KezRect* source, int offsetX,
                             int offsetY, int layer) {
     QueuePoint(static_cast<float>(x), static_cast<float>(y), angle, 1.0f, 1.0f, offsetX, offsetY, slot,
                source, layer);
 }
 
-void GrpDrawSpriteRotOffsetAlpha(int x, int y, float angle, int alpha, int slot, const GrpRect* source,
+void GrpDrawSpriteRotOffsetAlpha(int x, int y, float angle, int alpha, int slot, const KezRect* source,
                                  int offsetX, int offsetY, int layer) {
     QueuePoint(static_cast<float>(x), static_cast<float>(y), angle, 1.0f, AlphaOf(alpha), offsetX, offsetY,
                slot, source, layer);
 }
 
-void GrpDrawSpriteBox(int cx, int cy, int width, int height, int slot, const GrpRect* source, int layer) {
+void GrpDrawSpriteBox(int cx, int cy, int width, int height, int slot, const KezRect* source, int layer) {
     if (SameSize(source, width, height)) {
         GrpDrawSprite(cx, cy, slot, source, layer);
         return;
@@ -179,7 +179,7 @@ void GrpDrawSpriteBox(int cx, int cy, int width, int height, int slot, const Grp
     QueueCorners(&cmd, 1.0f, slot, source, layer);
 }
 
-void GrpDrawSpriteBoxAlpha(int cx, int cy, int width, int height, int alpha, int slot, const GrpRect* source,
+void GrpDrawSpriteBoxAlpha(int cx, int cy, int width, int height, int alpha, int slot, const KezRect* source,
                            int layer) {
     if (SameSize(source, width, height)) {
         GrpDrawSpriteAlpha(alpha, slot, static_cast<float>(cx), static_cast<float>(cy), source, layer);
@@ -191,7 +191,7 @@ void GrpDrawSpriteBoxAlpha(int cx, int cy, int width, int height, int alpha, int
 }
 
 void GrpDrawSpriteBoxRot(int cx, int cy, int width, int height, int alpha, float angle, int offsetX,
-                         int offsetY, int slot, const GrpRect* source, int layer) {
+                         int offsetY, int slot, const KezRect* source, int layer) {
     if (angle == 0.0f) {
         GrpDrawSpriteBoxAlpha(cx, cy, width, height, alpha, slot, source, layer);
         return;
@@ -220,51 +220,51 @@ void GrpDrawSpriteBoxRot(int cx, int cy, int width, int height, int alpha, float
 }
 
 void GrpDrawSpriteBoxRotNoOffset(int cx, int cy, int width, int height, int alpha, float angle, int slot,
-                                 const GrpRect* source, int layer) {
+                                 const KezRect* source, int layer) {
     GrpDrawSpriteBoxRot(cx, cy, width, height, alpha, angle, 0, 0, slot, source, layer);
 }
 
-void GrpDrawSpriteRect(const GrpRect* dest, int slot, const GrpRect* source, int layer) {
+void GrpDrawSpriteRect(const KezRect* dest, int slot, const KezRect* source, int layer) {
     KezSpriteCmd cmd;
     SetRectCorners(&cmd, dest);
     QueueCorners(&cmd, 1.0f, slot, source, layer);
 }
 
-void GrpDrawSpriteRectAlpha(const GrpRect* dest, int alpha, int slot, const GrpRect* source, int layer) {
+void GrpDrawSpriteRectAlpha(const KezRect* dest, int alpha, int slot, const KezRect* source, int layer) {
     KezSpriteCmd cmd;
     SetRectCorners(&cmd, dest);
     QueueCorners(&cmd, AlphaOf(alpha), slot, source, layer);
 }
 
 void GrpDrawSpriteQuad(const float cornerX[4], const float cornerY[4], int alpha, int slot,
-                       const GrpRect* source, int layer) {
+                       const KezRect* source, int layer) {
     KezSpriteCmd cmd;
     SetCorners(&cmd, cornerX, cornerY, 4);
     QueueCorners(&cmd, AlphaOf(alpha), slot, source, layer);
 }
 
-void GrpDrawSpriteRectTint(const GrpRect* dest, int alpha, const GrpColor* color, int slot,
-                           const GrpRect* source, int layer) {
+void GrpDrawSpriteRectTint(const KezRect* dest, int alpha, const GrpColor* color, int slot,
+                           const KezRect* source, int layer) {
     KezSpriteCmd cmd;
     SetRectCorners(&cmd, dest);
     QueueTinted(&cmd, alpha, color, slot, source, layer);
 }
 
 void GrpDrawSpriteBoxTint(int cx, int cy, int width, int height, int alpha, const GrpColor* color, int slot,
-                          const GrpRect* source, int layer) {
+                          const KezRect* source, int layer) {
     KezSpriteCmd cmd;
     SetWholeHalfBox(&cmd, cx, cy, width, height);
     QueueTinted(&cmd, alpha, color, slot, source, layer);
 }
 
-void GrpFillRect(const GrpRect* dest, int alpha, const GrpColor* color, int layer) {
+void GrpFillRect(const KezRect* dest, int alpha, const GrpColor* color, int layer) {
     KezSpriteCmd cmd;
     SetRectCorners(&cmd, dest);
     SetCornerColors(&cmd, alpha, color, 0, 4);
     QueueFill(&cmd, layer);
 }
 
-void GrpFillRectGradient(const GrpRect* dest, int alpha, const GrpColor colors[4], int layer) {
+void GrpFillRectGradient(const KezRect* dest, int alpha, const GrpColor colors[4], int layer) {
     KezSpriteCmd cmd;
     SetRectCorners(&cmd, dest);
     SetCornerColors(&cmd, alpha, colors, 1, 4);

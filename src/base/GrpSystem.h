@@ -3,14 +3,16 @@
 // frame's flush walks the layers from 0 up, entries of a layer in the order queued, and hands each
 // command to the renderer, changing device states only where the next entry needs another one.
 //
-// The queue (this header's order, state, slot and draw-call parts) is plain data and works without
-// a device, so screens and effects can be tested on the draw log alone.
+// The queue (render state, slot table, order buffer, draw calls: GrpOrder.cpp and GrpDraw.cpp) is
+// plain data and works without a device, so screens and effects can be tested on the draw log
+// alone; the device half (GrpSystem.cpp) is reached only through the calls that need it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 
+#include "kezlib/CKezWindow.h"
 #include "kezlib/KezSpriteCmd.h"
 
 enum {
@@ -70,6 +72,50 @@ extern TextureSlotTable g_grpTextureSlots;
 // step clears it at the start of every update.
 extern int32_t g_grpDrawSkip;
 
+// --- device, scenes and textures --------------------------------------------------------------
+//
+// The renderer is one global object with 700 texture slots; only these calls reach it.
+
+class KezArc;
+// The archive that textures are loaded from: the data archive (Plink.kez), handed over by the
+// start-up once it is open. Null (the state at start) loads loose files.
+void GrpSetDataArchive(KezArc* archive);
+
+// Makes the renderer's device for the window (full screen 1, window 0) with the front end's
+// device defaults; 1 on success, 1 at once when already done. A failure leaves nothing made, so
+// GrpInit may simply be called again (for instance in the other window mode).
+int GrpInit(plat::WindowHandle window, int fullScreen);
+void GrpTerm();
+// Switches window and full screen, the loaded textures loaded again; 1/0.
+int GrpToggleFullscreen();
+int GrpIsFullscreen();
+// While set, a full-screen present lets a system dialog above the game show.
+void GrpSetGdiMode(int on);
+int GrpGetGdiMode();
+// Switches the renderer's pixel offset between -0.5 (at start) and 0.
+void GrpToggleHalfPixelOffset();
+// Begins the frame with target and depth buffer cleared.
+void GrpBeginScene();
+void GrpEndScene();
+// Shows the frame, waiting for the vertical blank.
+void GrpPresent();
+// Text drawn at once, not queued.
+void GrpDebugText(int x, int y, int red, int green, int blue, const char* text);
+// Draws the queue: layers from 0 up, each entry with its render state; a device state is sent only
+// when it differs from the one the entry before left. The queue stays as it is.
+void GrpFlushOrder();
+
+// Loads "<name>.keh" from the data archive into the slot, point sampled, black transparent when
+// colorKey is non-zero; 1 on success. The slot's table entry is its texture, or -1 on failure.
+// Slots outside 0..699 give 0 and change nothing. The folder and the spare values are not used.
+int GrpLoadTextureEx(int slot, const char* folder, const char* name, int colorKey, int spare1, int spare2);
+int GrpLoadTexture(int slot, const char* folder, const char* name, int colorKey);
+void GrpReleaseTexture(int slot);
+void GrpReleaseAllTextures();
+// Draws a corner of every loaded texture straight away, so the device holds them all before a
+// screen starts.
+void GrpTouchTextures();
+
 // --- the order buffer -------------------------------------------------------------------------
 
 // Makes a buffer of n entries; what was queued is dropped and the frame is marked not to be drawn;
@@ -96,12 +142,10 @@ std::span<const DrawOrder> GrpDrawLog();
 //
 // Positions are screen pixels of the 640x480 frame, y downwards; slots are 0..699 (another slot
 // queues nothing; an empty slot queues a command that draws nothing); alpha runs 0..128 and any
-// value above 128 draws opaque; angles are radians; the last argument is the layer. A source
-// rectangle whose right lies left of its left (or bottom above top) draws the picture mirrored.
+// value above 128 draws opaque; angles are radians; the last argument is the layer. Rectangles
+// are left, top, right, bottom (KezRect). A source rectangle whose right lies left of its left (or bottom
+// above top) draws the picture mirrored.
 
-struct GrpRect {
-    int32_t left, top, right, bottom;
-};
 struct GrpColor {
     uint8_t red, green, blue;
 };
@@ -113,47 +157,47 @@ struct SpritePart {
 };
 
 // The picture at its own size centred on (x, y).
-void GrpDrawSprite(int x, int y, int slot, const GrpRect* source, int layer);
-void GrpDrawSpriteAlpha(int alpha, int slot, float x, float y, const GrpRect* source, int layer);
-void GrpDrawSpriteRot(int x, int y, float angle, int slot, const GrpRect* source, int layer);
-void GrpDrawSpriteRotScale(int x, int y, float angle, float scale, int slot, const GrpRect* source,
+void GrpDrawSprite(int x, int y, int slot, const KezRect* source, int layer);
+void GrpDrawSpriteAlpha(int alpha, int slot, float x, float y, const KezRect* source, int layer);
+void GrpDrawSpriteRot(int x, int y, float angle, int slot, const KezRect* source, int layer);
+void GrpDrawSpriteRotScale(int x, int y, float angle, float scale, int slot, const KezRect* source,
                            int layer);
 void GrpDrawSpriteRotScaleAlpha(int x, int y, float angle, float scale, int alpha, int slot,
-                                const GrpRect* source, int layer);
-void GrpDrawSpriteRotAlpha(int x, int y, float angle, int alpha, int slot, const GrpRect* source, int layer);
+                                const KezRect* source, int layer);
+void GrpDrawSpriteRotAlpha(int x, int y, float angle, int alpha, int slot, const KezRect* source, int layer);
 // Turned about the point (offsetX, offsetY) pixels from the picture's centre, which lies on (x, y).
-void GrpDrawSpriteRotOffset(int x, int y, float angle, int slot, const GrpRect* source, int offsetX,
+void GrpDrawSpriteRotOffset(int x, int y, float angle, int slot, const KezRect* source, int offsetX,
                             int offsetY, int layer);
-void GrpDrawSpriteRotOffsetAlpha(int x, int y, float angle, int alpha, int slot, const GrpRect* source,
+void GrpDrawSpriteRotOffsetAlpha(int x, int y, float angle, int alpha, int slot, const KezRect* source,
                                  int offsetX, int offsetY, int layer);
 
 // The picture stretched over a width x height box centred on (cx, cy); a negative size mirrors it.
 // A box of the source's own size is queued as the plain sprite. GrpDrawSpriteBox halves the size
 // exactly; the others halve it in whole pixels, so an odd size draws one pixel smaller.
-void GrpDrawSpriteBox(int cx, int cy, int width, int height, int slot, const GrpRect* source, int layer);
-void GrpDrawSpriteBoxAlpha(int cx, int cy, int width, int height, int alpha, int slot, const GrpRect* source,
+void GrpDrawSpriteBox(int cx, int cy, int width, int height, int slot, const KezRect* source, int layer);
+void GrpDrawSpriteBoxAlpha(int cx, int cy, int width, int height, int alpha, int slot, const KezRect* source,
                            int layer);
 // The box turned by angle about its centre, anticlockwise on the screen for a positive angle. The
 // offset, in source pixels, moves the point of the picture that sits on the centre. An angle of
 // exactly 0 draws GrpDrawSpriteBoxAlpha, the offset then has no effect.
 void GrpDrawSpriteBoxRot(int cx, int cy, int width, int height, int alpha, float angle, int offsetX,
-                         int offsetY, int slot, const GrpRect* source, int layer);
+                         int offsetY, int slot, const KezRect* source, int layer);
 void GrpDrawSpriteBoxRotNoOffset(int cx, int cy, int width, int height, int alpha, float angle, int slot,
-                                 const GrpRect* source, int layer);
-void GrpDrawSpriteRect(const GrpRect* dest, int slot, const GrpRect* source, int layer);
-void GrpDrawSpriteRectAlpha(const GrpRect* dest, int alpha, int slot, const GrpRect* source, int layer);
+                                 const KezRect* source, int layer);
+void GrpDrawSpriteRect(const KezRect* dest, int slot, const KezRect* source, int layer);
+void GrpDrawSpriteRectAlpha(const KezRect* dest, int alpha, int slot, const KezRect* source, int layer);
 // The source's top-left, top-right, bottom-right and bottom-left on the four given points.
 void GrpDrawSpriteQuad(const float cornerX[4], const float cornerY[4], int alpha, int slot,
-                       const GrpRect* source, int layer);
+                       const KezRect* source, int layer);
 // Tinted: the picture times the colour.
-void GrpDrawSpriteRectTint(const GrpRect* dest, int alpha, const GrpColor* color, int slot,
-                           const GrpRect* source, int layer);
+void GrpDrawSpriteRectTint(const KezRect* dest, int alpha, const GrpColor* color, int slot,
+                           const KezRect* source, int layer);
 void GrpDrawSpriteBoxTint(int cx, int cy, int width, int height, int alpha, const GrpColor* color, int slot,
-                          const GrpRect* source, int layer);
+                          const KezRect* source, int layer);
 // Untextured. These leave the render state's colour source at 0, whatever it was before.
-void GrpFillRect(const GrpRect* dest, int alpha, const GrpColor* color, int layer);
+void GrpFillRect(const KezRect* dest, int alpha, const GrpColor* color, int layer);
 // Colour i on corner i: top-left, top-right, bottom-right, bottom-left.
-void GrpFillRectGradient(const GrpRect* dest, int alpha, const GrpColor colors[4], int layer);
+void GrpFillRectGradient(const KezRect* dest, int alpha, const GrpColor colors[4], int layer);
 // Corner i at (cornerX[i], cornerY[i]) shows texel (u[i], v[i]).
 void GrpDrawTriangle(const float cornerX[3], const float cornerY[3], int alpha, int slot, const int u[3],
                      const int v[3], int layer);

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-const GrpRect kSource32x16{0, 0, 32, 16};
+const KezRect kSource32x16{0, 0, 32, 16};
 const GrpColor kWhiteForTest{255, 255, 255};
 
 struct DrawTest : ::testing::Test {
@@ -31,7 +31,7 @@ struct DrawTest : ::testing::Test {
     static const KezSpriteCmd& OnlyCmd() { return Only().command; }
 };
 
-void ExpectSource(const KezSpriteCmd& cmd, const GrpRect& r) {
+void ExpectSource(const KezSpriteCmd& cmd, const KezRect& r) {
     EXPECT_EQ(cmd.source[0], r.left);
     EXPECT_EQ(cmd.source[1], r.top);
     EXPECT_EQ(cmd.source[2], r.right);
@@ -48,7 +48,7 @@ void ExpectBox(const KezSpriteCmd& cmd, float left, float top, float right, floa
 }
 
 TEST_F(DrawTest, PointSpritesCarryTheirArguments) {
-    const GrpRect src{8, 4, 40, 20};
+    const KezRect src{8, 4, 40, 20};
     const struct {
         const char* name;
         std::function<void()> draw;
@@ -139,7 +139,7 @@ TEST_F(DrawTest, BoxOfTheSourcesOwnSizeFallsBackToThePlainSprite) {
     EXPECT_EQ(OnlyCmd().alpha, 0.5f);
 
     // The comparison is of signed sizes: a mirrored source is not its own size.
-    const GrpRect mirrored{32, 0, 0, 16};
+    const KezRect mirrored{32, 0, 0, 16};
     GrpResetOrder();
     GrpDrawSpriteBox(100, 60, 32, 16, 5, &mirrored, 3);
     EXPECT_EQ(OnlyCmd().kind, KEZ_SPRITE_CORNERS);
@@ -175,7 +175,7 @@ TEST_F(DrawTest, TurnedBoxCorners) {
     EXPECT_NEAR(OnlyCmd().cornerX[1], 200.0f - 24.0f, 1e-4);
 
     // A source without width has no stretch: its offset is dropped instead of turning into NaN.
-    const GrpRect thin{5, 0, 5, 16};
+    const KezRect thin{5, 0, 5, 16};
     GrpResetOrder();
     GrpDrawSpriteBoxRot(200, 100, 64, 16, 128, kPi, 4, 2, 5, &thin, 3);
     EXPECT_NEAR(OnlyCmd().cornerX[0], 232.0f, 1e-4);
@@ -192,7 +192,7 @@ TEST_F(DrawTest, TurnedBoxCorners) {
 }
 
 TEST_F(DrawTest, RectanglesAndQuadsTakeTheirCornersAsGiven) {
-    const GrpRect dest{10, 20, 110, 70};
+    const KezRect dest{10, 20, 110, 70};
     GrpDrawSpriteRect(&dest, 5, &kSource32x16, 2);
     EXPECT_EQ(OnlyCmd().kind, KEZ_SPRITE_CORNERS);
     EXPECT_EQ(OnlyCmd().alpha, 1.0f);
@@ -215,7 +215,7 @@ TEST_F(DrawTest, RectanglesAndQuadsTakeTheirCornersAsGiven) {
 }
 
 TEST_F(DrawTest, TintsAndFillsColourEveryCorner) {
-    const GrpRect dest{0, 0, 64, 32};
+    const KezRect dest{0, 0, 64, 32};
     const GrpColor tint{10, 20, 30};
     GrpDrawSpriteRectTint(&dest, 64, &tint, 5, &kSource32x16, 4);
     GrpDrawSpriteBoxTint(100, 100, 33, 16, 64, &tint, 5, &kSource32x16, 4);  // never the plain sprite
@@ -249,7 +249,7 @@ TEST_F(DrawTest, TintsAndFillsColourEveryCorner) {
 }
 
 TEST_F(DrawTest, FillsDrawWithVertexColourAndLeaveTheColourSourceAtZero) {
-    const GrpRect dest{0, 0, 8, 8};
+    const KezRect dest{0, 0, 8, 8};
     const GrpColor c{1, 2, 3};
     const GrpColor four[4] = {c, c, c, c};
     g_grpRenderState.colorSource = GRP_COLOR_VERTEX;
