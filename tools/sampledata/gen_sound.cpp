@@ -1,0 +1,176 @@
+// Sound effects ("<name>.sed" in Plink.kez) and music ("<name>.bgm" in PlinkBGM.kez), made of
+// tones, sweeps and noise: every effect sounds different from the others, and every piece of
+// music has a tune of its own, so a listener can tell which one plays.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/plat_audio_format.h"
+#include "tools/sampledata/SampleData.h"
+
+namespace {
+
+constexpr uint32_t kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+// One effect: a tone gliding from one pitch to another under a decaying envelope, with noise
+// mixed in and optionally repeated.
+struct Effect {
+    double startHz;
+    double endHz;
+    int milliseconds;
+    double noise;  // 0 pure tone, 1 pure noise
+    int repeats;   // the tone sounds this many times within the duration
+    bool square;
+};
+
+// Small, fixed noise so the archives come out the same on every run.
+struct Noise {
+    uint32_t state = 0x1234567u;
+    double Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int32_t>(state) / 2147483648.0;
+    }
+};
+
+std::vector<int16_t> Render(const Effect& e) {
+    uint32_t frames = kRate * static_cast<uint32_t>(e.milliseconds) / 1000;
+    uint32_t part = frames / static_cast<uint32_t>(e.repeats);
+    std::vector<int16_t> out(frames);
+    Noise noise;
+    double phase = 0;
+    for (uint32_t i = 0; i < frames; ++i) {
+        double t = static_cast<double>(i % part) / part;
+        double hz = e.startHz + (e.endHz - e.startHz) * t;
+        phase += 2 * kPi * hz / kRate;
+        double tone = e.square ? (std::sin(phase) >= 0 ? 0.6 : -0.6) : std::sin(phase);
+        double envelope = std::min(1.0, t * 40) * (1 - t) * (1 - t);
+        double v = ((1 - e.noise) * tone + e.noise * noise.Next()) * envelope;
+        out[i] = static_cast<int16_t>(std::lround(v * 12000));
+    }
+    return out;
+}
+
+std::vector<uint8_t> LittleEndian32(uint32_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 24)};
+}
+
+void AppendSamples(std::vector<uint8_t>& out, const std::vector<int16_t>& samples) {
+    for (int16_t s : samples) {
+        out.push_back(static_cast<uint8_t>(s));
+        out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(s) >> 8));
+    }
+}
+
+// "SE", the format, the data size, the 16-bit mono data.
+std::vector<uint8_t> SedEntry(const std::vector<int16_t>& mono) {
+    std::vector<uint8_t> out = {'S', 'E'};
+    out.resize(2 + plat::kWaveFormatBytes);
+    plat::WriteWaveFormat(plat::PcmWaveFormat(kRate, 1, 16), out.data() + 2);
+    std::vector<uint8_t> size = LittleEndian32(static_cast<uint32_t>(mono.size() * 2));
+    out.insert(out.end(), size.begin(), size.end());
+    AppendSamples(out, mono);
+    return out;
+}
+
+// "BGM0", the format, two unused bytes, the data size, the 16-bit stereo data.
+std::vector<uint8_t> BgmEntry(const std::vector<int16_t>& stereo) {
+    std::vector<uint8_t> out = {'B', 'G', 'M', '0'};
+    out.resize(4 + plat::kWaveFormatBytes + 2);
+    plat::WriteWaveFormat(plat::PcmWaveFormat(kRate, 2, 16), out.data() + 4);
+    std::vector<uint8_t> size = LittleEndian32(static_cast<uint32_t>(stereo.size() * 2));
+    out.insert(out.end(), size.begin(), size.end());
+    AppendSamples(out, stereo);
+    return out;
+}
+
+// Effects whose names say what they are heard as; the rest get a sound derived from the name.
+struct NamedEffect {
+    const char* name;
+    Effect effect;
+};
+const NamedEffect kNamedEffects[] = {
+    {"Hassha", {300, 1400, 140, 0.1, 1, false}},     // a shot leaves the launcher
+    {"SHOUMETU1", {1800, 2400, 90, 0.2, 1, false}},  // bubbles pop
+    {"SHOUMETU2", {2200, 3000, 110, 0.3, 2, false}},
+    {"Rakka1", {900, 200, 350, 0.1, 1, false}},  // bubbles drop
+    {"Rakka2", {700, 150, 450, 0.2, 1, false}},
+    {"Carsol", {1500, 1500, 40, 0.0, 1, true}},  // menu cursor
+    {"Kettei", {800, 1600, 160, 0.0, 2, true}},  // menu decide
+    {"Cancel", {1200, 500, 160, 0.0, 1, true}},  // menu cancel
+    {"Ready", {440, 440, 500, 0.0, 2, false}},
+    {"Go", {660, 990, 400, 0.0, 1, true}},
+    {"Out", {400, 120, 700, 0.3, 1, false}},
+    {"Clear", {520, 1560, 900, 0.0, 3, false}},
+    {"M_idou", {600, 650, 60, 0.0, 1, true}},  // the launcher moves
+    {"Rainbow", {400, 2400, 800, 0.0, 4, false}},
+    {"Cpu_door", {200, 80, 600, 0.7, 1, false}},
+};
+
+// The other names of the game bank, the special effects and the name-entry voices.
+const char* const kDerivedEffects[] = {
+    "Se000002",  "Se000003",  "Se000004",  "Se000013",    "Se000014",    "Se000010",    "Se000022",
+    "Se000012",  "Se000023",  "Se000024",  "Se000015",    "Se000016",    "Se000017",    "Se000018",
+    "Segig002",  "Segig003",  "Segig004",  "M_SESSHOKU1", "M_SESSHOKU2", "M_SESSHOKU3", "Se_10",
+    "QT3RSE001", "QT3RSE002", "QT3RSE003", "QT3RSE007",   "Se_03b",      "Se_04",       "Se_05",
+    "Se_06",     "Cpu_demo",  "Se_07",     "Pel_01",      "Name_0",      "Name_1",      "Name_2",
+    "Name_3",    "Name_4",    "Name_5",    "Name_6",      "Name_7",      "Name_8",      "Name_9",
+};
+
+Effect DerivedEffect(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    double start = 250 + h % 1500;
+    double end = start * (0.5 + (h >> 11) % 16 / 8.0);
+    return Effect{start,
+                  end,
+                  120 + static_cast<int>((h >> 15) % 400),
+                  (h >> 20) % 4 / 6.0,
+                  1 + static_cast<int>((h >> 24) % 3),
+                  ((h >> 28) & 1) != 0};
+}
+
+// A piece of music: eight notes of a pentatonic tune with a bass an octave and a fifth below,
+// the tune a little to the left and the bass a little to the right. It loops without a seam.
+std::vector<int16_t> Tune(int piece) {
+    static const int kScale[] = {0, 2, 4, 7, 9, 12, 14, 16};
+    constexpr uint32_t kNoteFrames = kRate * 3 / 8;
+    constexpr int kNotes = 8;
+    std::vector<int16_t> out(2 * kNoteFrames * kNotes);
+    uint32_t seed = 7u + static_cast<uint32_t>(piece) * 2654435761u;
+    double root = 196.0 * std::pow(2.0, (piece % 7) / 12.0);
+    for (int n = 0; n < kNotes; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        double hz = root * std::pow(2.0, kScale[(seed >> 16) % 8] / 12.0);
+        double bassHz = root / 3;
+        for (uint32_t i = 0; i < kNoteFrames; ++i) {
+            double t = static_cast<double>(i) / kRate;
+            double env = std::min(1.0, i / 200.0) * std::exp(-3.0 * t);
+            double tune = std::sin(2 * kPi * hz * t) * env;
+            double bass = std::sin(2 * kPi * bassHz * t) * std::min(1.0, (kNoteFrames - i) / 200.0);
+            size_t at = 2 * (static_cast<size_t>(n) * kNoteFrames + i);
+            out[at] = static_cast<int16_t>(std::lround(7000 * tune + 2500 * bass));
+            out[at + 1] = static_cast<int16_t>(std::lround(5000 * tune + 4000 * bass));
+        }
+    }
+    return out;
+}
+
+const char* const kMusic[] = {"Best",     "Clear",   "Continue", "Cpu",     "DemoE",
+                              "End",      "Game1",   "Game2",    "Game4",   "Name",
+                              "Gameover", "Select1", "Select2",  "Taisen2", "Taisen3"};
+
+void GenerateSound(sampledata::SampleSet& set) {
+    for (const NamedEffect& e : kNamedEffects)
+        set.AddData(std::string(e.name) + ".sed", SedEntry(Render(e.effect)));
+    for (const char* name : kDerivedEffects)
+        set.AddData(std::string(name) + ".sed", SedEntry(Render(DerivedEffect(name))));
+    for (int i = 0; i < static_cast<int>(std::size(kMusic)); ++i)
+        set.AddMusic(std::string(kMusic[i]) + ".bgm", BgmEntry(Tune(i)));
+}
+
+const sampledata::Registrar kSound("sound", GenerateSound);
+
+}  // namespace
