@@ -22,7 +22,7 @@ public:
 
     void Close() override {
         if (!open_) return;
-        for (Slot& s : slots_) Release(s);
+        Reconcile(true);
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
         open_ = false;
     }
@@ -36,23 +36,23 @@ public:
     }
 
     JoystickSlot Query(int slot, JoystickCaps* caps, uint32_t* serial) override {
-        const Slot* s = Get(slot);
-        if (serial) *serial = s ? s->serial : 0;
-        if (!s) return JoystickSlot::Empty;
-        if (!s->joystick) return JoystickSlot::Failed;
+        bool used = open_ && slot >= 0 && slot < kJoystickSlots && table_.Device(slot) >= 0;
+        if (serial) *serial = used ? table_.Serial(slot) : 0;
+        if (!used) return JoystickSlot::Empty;
+        SDL_Joystick* j = joysticks_[slot];
+        if (!j) return JoystickSlot::Failed;
         if (caps) {
             caps->xMin = caps->yMin = SDL_JOYSTICK_AXIS_MIN;
             caps->xMax = caps->yMax = SDL_JOYSTICK_AXIS_MAX;
-            int buttons = SDL_JoystickNumButtons(s->joystick);
+            int buttons = SDL_JoystickNumButtons(j);
             caps->buttonCount = buttons < 0 ? 0 : buttons;
         }
         return JoystickSlot::Ready;
     }
 
     bool Read(int slot, JoystickPos* pos) override {
-        const Slot* s = Get(slot);
-        if (!s || !s->joystick || !pos) return false;
-        SDL_Joystick* j = s->joystick;
+        if (!open_ || slot < 0 || slot >= kJoystickSlots || !joysticks_[slot] || !pos) return false;
+        SDL_Joystick* j = joysticks_[slot];
         // A pad without one of the axes reads it as centred.
         int axes = SDL_JoystickNumAxes(j);
         pos->x = axes > 0 ? SDL_JoystickGetAxis(j, 0) : 0;
@@ -65,62 +65,27 @@ public:
     }
 
 private:
-    struct Slot {
-        SDL_Joystick* joystick = nullptr;  // null with a device id: the open failed
-        SDL_JoystickID device = -1;        // -1: the slot is free
-        uint32_t serial = 0;
-    };
-
-    const Slot* Get(int slot) const {
-        if (!open_ || slot < 0 || slot >= kJoystickSlots || slots_[slot].device < 0) return nullptr;
-        return &slots_[slot];
-    }
-
-    static void Release(Slot& s) {
-        if (s.joystick) SDL_JoystickClose(s.joystick);
-        s = Slot{};
-    }
-
-    static bool DevicePresent(SDL_JoystickID id) {
-        int n = SDL_NumJoysticks();
-        for (int i = 0; i < n; ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) return true;
-        return false;
-    }
-
-    // Frees the slots of pads that went away, then gives each new pad the lowest free slot.
-    void Reconcile() {
-        for (Slot& s : slots_) {
-            if (s.device < 0) continue;
-            bool gone = s.joystick ? !SDL_JoystickGetAttached(s.joystick) : !DevicePresent(s.device);
-            if (gone) Release(s);
-        }
-        int n = SDL_NumJoysticks();
-        for (int i = 0; i < n; ++i) {
-            SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
-            if (id < 0 || Holds(id)) continue;
-            Slot* free = nullptr;
-            for (Slot& s : slots_)
-                if (s.device < 0) {
-                    free = &s;
-                    break;
-                }
-            if (!free) return;
-            free->device = id;
-            free->joystick = SDL_JoystickOpen(i);
-            free->serial = ++lastSerial_;
-        }
-    }
-
-    bool Holds(SDL_JoystickID id) const {
-        for (const Slot& s : slots_)
-            if (s.device == id) return true;
-        return false;
+    // Closes the pads that went away (all of them when closing) and opens the new ones.
+    void Reconcile(bool closing = false) {
+        enum { kMaxDevices = 64 };
+        int32_t ids[kMaxDevices];
+        int count = 0;
+        if (!closing)
+            for (int i = 0, n = SDL_NumJoysticks(); i < n && count < kMaxDevices; ++i)
+                ids[count++] = SDL_JoystickGetDeviceInstanceID(i);
+        table_.Sync(
+            ids, count,
+            [this](int slot) {
+                if (joysticks_[slot]) SDL_JoystickClose(joysticks_[slot]);
+                joysticks_[slot] = nullptr;
+            },
+            // A pad that cannot be opened keeps its slot, so it is not tried again every update.
+            [this](int slot, int index) { joysticks_[slot] = SDL_JoystickOpen(index); });
     }
 
     bool open_ = false;
-    Slot slots_[kJoystickSlots];
-    uint32_t lastSerial_ = 0;
+    JoystickSlotTable table_;
+    SDL_Joystick* joysticks_[kJoystickSlots] = {};
 };
 
 SdlJoysticks& Sdl() {

@@ -52,6 +52,51 @@ public:
     virtual bool Read(int slot, JoystickPos* pos) = 0;
 };
 
+// Which pad sits in which slot. A pad keeps its slot while it stays plugged in; a pad that
+// arrives takes the lowest free slot. Plain data, so that the numbering can be tested without pads.
+class JoystickSlotTable {
+public:
+    JoystickSlotTable() {
+        for (int32_t& d : device_) d = -1;
+    }
+    // Brings the table up to the devices present now (ids that stay the same while a device stays
+    // plugged in, in the system's order). onFree(slot) runs before a slot is freed,
+    // onPlace(slot, index into ids) after a slot is filled. Devices beyond the free slots wait.
+    template <class Free, class Place>
+    void Sync(const int32_t* ids, int count, Free&& onFree, Place&& onPlace) {
+        for (int s = 0; s < kJoystickSlots; ++s)
+            if (device_[s] >= 0 && !Contains(ids, count, device_[s])) {
+                onFree(s);
+                device_[s] = -1;
+                serial_[s] = 0;
+            }
+        for (int i = 0; i < count; ++i) {
+            if (ids[i] < 0 || Contains(device_, kJoystickSlots, ids[i])) continue;
+            int s = 0;
+            while (s < kJoystickSlots && device_[s] >= 0) ++s;
+            if (s == kJoystickSlots) return;
+            device_[s] = ids[i];
+            serial_[s] = ++lastSerial_;
+            onPlace(s, i);
+        }
+    }
+    // -1 for a free slot.
+    int32_t Device(int slot) const { return device_[slot]; }
+    // Changes whenever another device takes the slot; 0 for a free one.
+    uint32_t Serial(int slot) const { return serial_[slot]; }
+
+private:
+    static bool Contains(const int32_t* ids, int count, int32_t id) {
+        for (int i = 0; i < count; ++i)
+            if (ids[i] == id) return true;
+        return false;
+    }
+
+    int32_t device_[kJoystickSlots];
+    uint32_t serial_[kJoystickSlots] = {};
+    uint32_t lastSerial_ = 0;
+};
+
 // The backend in use.
 JoystickBackend& Joysticks();
 // Installs a backend; null restores the SDL one. The caller keeps ownership.
