@@ -29,7 +29,13 @@ InputScript::~InputScript() {
 
 bool InputScript::Step() {
     if (next_ >= frames_.size()) {
+        // The player lets go of everything; the pads stay plugged in.
         ClearKeyboardState();
+        for (PadState& pad : pads_) {
+            const JoystickCaps& c = pad.caps;
+            pad.pos = {static_cast<int32_t>(c.xMin + ((static_cast<int64_t>(c.xMax) - c.xMin) >> 1)),
+                       static_cast<int32_t>(c.yMin + ((static_cast<int64_t>(c.yMax) - c.yMin) >> 1)), 0};
+        }
         return false;
     }
     Apply(frames_[next_++]);

@@ -36,8 +36,8 @@ public:
     InputScript& operator=(const InputScript&) = delete;
 
     void Append(InputFrame frame) { frames_.push_back(std::move(frame)); }
-    // Puts the next frame in place; after the last one, no key is down and every pad stays as it
-    // was. False once the script has ended.
+    // Puts the next frame in place. After the last one nothing is held: no key is down and every
+    // pad stays plugged in, centred, with no button down; false then.
     bool Step();
     size_t Position() const { return next_; }
     // Puts one frame in place at once, outside the script.

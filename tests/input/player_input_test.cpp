@@ -155,4 +155,22 @@ TEST_F(PlayerInput, TestsReadTheBindingsOfEitherHalf) {
     EXPECT_EQ(InputTest(2, kBindShoot), 0);
 }
 
+TEST_F(PlayerInput, ARecordedScriptDrivesTheWordsUpdateByUpdate) {
+    InputSetRepeatDefault();
+    script.Append({{plat::VK_LEFT}});
+    script.Append({{plat::VK_LEFT, 'Z'}});
+    script.Append({{}, {Pad(-32768, 0, 0)}});
+    const uint32_t words[] = {0x1, 0x1 | 0xC0, 0x10000};
+    for (uint32_t w : words) {
+        ASSERT_TRUE(script.Step());
+        InputPoll();
+        EXPECT_EQ(g_playerInputWord[0], w);
+    }
+    // Past the end nothing is held, though a held Left would repeat.
+    EXPECT_FALSE(script.Step());
+    InputPoll();
+    EXPECT_EQ(g_playerInputWord[0], 0u);
+    EXPECT_EQ(script.Position(), 3u);
+}
+
 }  // namespace
