@@ -68,6 +68,14 @@ std::string ArchiveOpenReason(const std::string& path) {
     return "damaged directory (see the report above)";
 }
 
+// Why the game could never load entry i by its name; empty when it can.
+std::string UnreachableReason(const KezArc& arc, uint32_t i) {
+    const char* name = arc.GetEntry(i)->name;
+    if (std::strchr(name, '\\')) return "unreachable: the name holds a backslash";
+    if (arc.Find(name) != static_cast<int>(i)) return "hidden by an earlier entry of that name";
+    return {};
+}
+
 bool OpenArchive(KezArc* arc, const std::string& path, std::ostream& err) {
     if (arc->Open(path.c_str())) return true;
     Fail(err, path, ArchiveOpenReason(path));
@@ -151,7 +159,8 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         const KezArcEntry* e = arc.GetEntry(i);
         std::snprintf(line, sizeof line, "%-32s %10" PRIu32 " %10" PRIu32, e->name, e->offset, e->size);
         out << line;
-        if (arc.Find(e->name) != static_cast<int>(i)) out << "  (hidden by an earlier entry of that name)";
+        std::string note = UnreachableReason(arc, i);
+        if (!note.empty()) out << "  (" << note << ")";
         out << "\n";
     }
     return 0;
@@ -204,6 +213,14 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (!why.empty()) {
             status = Fail(err, archivePath, "refusing to write \"" + std::string(e->name) + "\": " + why);
             continue;
+        }
+        if (names.empty()) {
+            std::string note = UnreachableReason(arc, static_cast<uint32_t>(i));
+            if (!note.empty()) {
+                err << "kezpack: " << archivePath << ": skipping entry " << i << " \"" << e->name << "\", "
+                    << note << "\n";
+                continue;
+            }
         }
         fs::path file = fs::path(target) / e->name;
         // Writing through a link could land outside the target directory.
