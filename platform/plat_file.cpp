@@ -181,7 +181,22 @@ bool FileExists(const std::string& name) {
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to) {
-    return ::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+    std::string source = NativePath(from);
+    std::string target = NativePath(to);
+    // The new content reaches the disk before the name does, so a power cut leaves one whole file.
+    int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool synced = fsync(fd) == 0;
+    ::close(fd);
+    if (!synced || ::rename(source.c_str(), target.c_str()) != 0) return false;
+    size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
 }
 
 bool RemoveFile(const std::string& name) { return ::unlink(NativePath(name).c_str()) == 0; }
