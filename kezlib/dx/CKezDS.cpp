@@ -148,6 +148,17 @@ plat::VoiceId CKezDS::GetSlotVoice(int slot) const {
     return s ? s->voice : plat::kNoVoice;
 }
 
+int CKezDS::ParseSed(const uint8_t* p, size_t size, WAVEFORMATEX* format, uint32_t* dataSize) {
+    if (!p || size < kSedHeaderSize || p[0] != 'S' || p[1] != 'E') return 0;
+    uint32_t n = static_cast<uint32_t>(p[20]) | static_cast<uint32_t>(p[21]) << 8 |
+                 static_cast<uint32_t>(p[22]) << 16 | static_cast<uint32_t>(p[23]) << 24;
+    // A header that promises more data than the entry holds is damaged, not short of silence.
+    if (n > size - kSedHeaderSize) return 0;
+    *format = plat::ReadWaveFormat(p + 2);
+    *dataSize = n;
+    return 1;
+}
+
 int CKezDS::LoadSed(KezArc* arc, int slot, const char* name) {
     Slot* s = SlotAt(slot);
     if (!s || !arc || !name) return 0;
@@ -157,19 +168,13 @@ int CKezDS::LoadSed(KezArc* arc, int slot, const char* name) {
     std::unique_ptr<uint8_t, decltype(&std::free)> bytes(static_cast<uint8_t*>(entry), &std::free);
     int64_t entrySize = arc->GetSize(name);
 
-    const uint8_t* p = bytes.get();
-    if (entrySize < kSedHeaderSize || p[0] != 'S' || p[1] != 'E') {
+    WAVEFORMATEX format{};
+    uint32_t size = 0;
+    if (entrySize < 0 || !ParseSed(bytes.get(), static_cast<size_t>(entrySize), &format, &size)) {
         KezErrorReportF(kSource, __LINE__, "ファイル[%s]は(*.SED)ファイルじゃない\n", name);
         return 0;
     }
-    uint32_t size = static_cast<uint32_t>(p[20]) | static_cast<uint32_t>(p[21]) << 8 |
-                    static_cast<uint32_t>(p[22]) << 16 | static_cast<uint32_t>(p[23]) << 24;
-    // A header that promises more data than the entry holds is damaged, not short of silence.
-    if (size > entrySize - kSedHeaderSize) {
-        KezErrorReportF(kSource, __LINE__, "ファイル[%s]は(*.SED)ファイルじゃない\n", name);
-        return 0;
-    }
-    s->format = plat::ReadWaveFormat(p + 2);
+    s->format = format;
     s->size = size;
     s->sample.reset(new (std::nothrow) uint8_t[size ? size : 1]());
     if (!s->sample) {
@@ -177,7 +182,7 @@ int CKezDS::LoadSed(KezArc* arc, int slot, const char* name) {
         s->size = 0;
         return 0;
     }
-    std::memcpy(s->sample.get(), p + kSedHeaderSize, size);
+    std::memcpy(s->sample.get(), bytes.get() + kSedHeaderSize, size);
     return CreateStaticBuffer(slot);
 }
 

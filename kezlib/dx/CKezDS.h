@@ -75,6 +75,9 @@ public:
     int SetStreamVolume(float volume);
     int RestoreStream();
 
+    // The format and data of a ".sed" entry of size bytes; 1/0 (0 also for a data size that runs
+    // past the entry).
+    static int ParseSed(const uint8_t* bytes, size_t size, WAVEFORMATEX* format, uint32_t* dataSize);
     // 1 when the result is DS_OK; otherwise reports the call and the result's text, and 0.
     static int CheckResult(int32_t result, const char* callName);
     // The device's volume for 0.0 to 1.0: hundredths of a decibel, trunc(10000 v) - 10000.
