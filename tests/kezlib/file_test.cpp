@@ -9,22 +9,12 @@
 #include "kezlib/KezReport.h"
 #include "platform/plat_file.h"
 #include "testkit/Files.h"
+#include "testkit/ReportFixture.h"
 #include "testkit/TempDir.h"
 
 namespace {
 
-struct FileFixture : ::testing::Test {
-    testkit::TempDir dir;
-    void SetUp() override {
-        g_kezReportFlags = KEZ_REPORT_FILE;
-        ASSERT_EQ(KezReportInit(), 1);
-    }
-    void TearDown() override { g_kezReportFlags = 0; }
-    int ReportLines() {
-        std::string body = testkit::ReadFileText("Report.txt");
-        return static_cast<int>(std::count(body.begin(), body.end(), '\n')) - 2;
-    }
-};
+using FileFixture = testkit::ReportFixture;
 
 TEST_F(FileFixture, ShortReadFailsOnceAndKeepsWhatArrived) {
     std::vector<unsigned char> data(536);

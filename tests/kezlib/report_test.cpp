@@ -10,20 +10,15 @@
 
 #include "kezlib/KezReport.h"
 #include "testkit/Files.h"
+#include "testkit/ReportFixture.h"
 #include "testkit/TempDir.h"
 
 namespace {
 
 const std::string kHeader = "Program Reporter  Ver0.01\r\n\r\n";
 
-struct ReportFixture : ::testing::Test {
-    testkit::TempDir dir;
-    void SetUp() override {
-        g_kezReportFlags = KEZ_REPORT_FILE;
-        ASSERT_EQ(KezReportInit(), 1);
-    }
-    void TearDown() override { g_kezReportFlags = 0; }
-    std::string Body() { return testkit::ReadFileText("Report.txt").substr(kHeader.size()); }
+struct ReportFixture : testkit::ReportFixture {
+    std::string Body() { return ReportBody(); }
 };
 
 TEST_F(ReportFixture, HeaderAndErrorEntryWithCrLf) {
