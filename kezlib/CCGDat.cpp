@@ -236,6 +236,8 @@ int CCGDat::DecodeBmp(const uint8_t* data, size_t size) {
     // Compressed pixels would be read as raw rows; a negative height (rows stored top down)
     // would leave the image without pixels.
     if (infoHeader_.compression != 0 || infoHeader_.width < 0 || infoHeader_.height < 0) return kBadFormat;
+    // Rows without pixels: nothing to copy, but every reader of the image would walk them all.
+    if (infoHeader_.width == 0 && infoHeader_.height != 0) return kBadFormat;
 
     uint32_t colours = infoHeader_.clrUsed ? infoHeader_.clrUsed : infoHeader_.bitCount == 8 ? 256 : 0;
     uint64_t paletteStart = kBmpFileHeaderSize + uint64_t{infoHeader_.size};

@@ -289,6 +289,10 @@ TEST(BmpTest, OtherBitCountsAndDamagedHeadersFail) {
     v.Add("width too large for the data", 3, [](Bytes& b) { PutLe32(b, 18, 0x40000000); });
     v.Add("height too large for the data", 3, [](Bytes& b) { PutLe32(b, 22, 0x7FFFFFFF); });
     v.Add("negative height", 3, [](Bytes& b) { PutLe32(b, 22, static_cast<uint32_t>(-4)); });
+    v.Add("width 0 with rows", 3, [](Bytes& b) {
+        PutLe32(b, 18, 0);
+        PutLe32(b, 22, 0x7FFFFFFF);
+    });
     v.Add("negative width", 3, [](Bytes& b) { PutLe32(b, 18, static_cast<uint32_t>(-4)); });
     v.Add("run-length compressed", 3, [](Bytes& b) { PutLe32(b, 30, 1); });
     v.Add("more than 256 colours", 3, [](Bytes& b) { PutLe32(b, 46, 257); });

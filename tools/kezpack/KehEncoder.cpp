@@ -13,10 +13,10 @@ void PutLe32(uint8_t* p, uint32_t v) {
 // Candidates followed per position; long enough that runs of one colour find a full copy at
 // once, short enough that busy pictures stay quick.
 constexpr int kChainDepth = 48;
-constexpr uint32_t kHashBits = 16;
+constexpr uint32_t kMaxHashBits = 16;
 
-uint32_t HashPair(uint16_t a, uint16_t b) {
-    return ((uint32_t{a} << 16 | b) * 2654435761u) >> (32 - kHashBits);
+uint32_t HashPair(uint16_t a, uint16_t b, uint32_t bits) {
+    return ((uint32_t{a} << 16 | b) * 2654435761u) >> (32 - bits);
 }
 
 }  // namespace
@@ -65,11 +65,14 @@ std::vector<uint8_t> EncodeKeh(uint32_t width, uint32_t height, const uint16_t* 
         std::vector<uint16_t> history(kKehRingSize + n, 0);
         if (n) std::memcpy(history.data() + kKehRingSize, pixels, n * sizeof(uint16_t));
         const size_t total = history.size();
-        std::vector<int64_t> head(size_t{1} << kHashBits, -1);
+        // A table in proportion to the picture keeps small sprites quick to encode.
+        uint32_t bits = 12;
+        while (bits < kMaxHashBits && (size_t{1} << bits) < total) ++bits;
+        std::vector<int64_t> head(size_t{1} << bits, -1);
         std::vector<int64_t> previous(total, -1);
         auto insert = [&](size_t j) {
             if (j + 1 >= total) return;
-            uint32_t h = HashPair(history[j], history[j + 1]);
+            uint32_t h = HashPair(history[j], history[j + 1], bits);
             previous[j] = head[h];
             head[h] = static_cast<int64_t>(j);
         };
@@ -81,7 +84,7 @@ std::vector<uint8_t> EncodeKeh(uint32_t width, uint32_t height, const uint16_t* 
             size_t bestLength = 0;
             size_t bestSource = 0;
             if (limit >= kKehMinCopy) {
-                int64_t j = head[HashPair(history[c], history[c + 1])];
+                int64_t j = head[HashPair(history[c], history[c + 1], bits)];
                 for (int depth = 0; j >= 0 && depth < kChainDepth; ++depth, j = previous[j]) {
                     if (c - static_cast<size_t>(j) > kKehRingSize) break;
                     size_t length = 0;
