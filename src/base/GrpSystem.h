@@ -112,8 +112,8 @@ int GrpLoadTextureEx(int slot, const char* folder, const char* name, int colorKe
 int GrpLoadTexture(int slot, const char* folder, const char* name, int colorKey);
 void GrpReleaseTexture(int slot);
 void GrpReleaseAllTextures();
-// Draws a corner of every loaded texture straight away, so the device holds them all before a
-// screen starts.
+// Draws an 8 x 8 corner of every loaded texture at once, not queued, from slot 699 down, so that
+// the device holds them all before a screen starts. Outside a scene the device paints nothing.
 void GrpTouchTextures();
 
 // --- the order buffer -------------------------------------------------------------------------
