@@ -243,7 +243,7 @@ int CCGDat::DecodeBmp(const uint8_t* data, size_t size) {
     uint64_t paletteStart = kBmpFileHeaderSize + uint64_t{infoHeader_.size};
     if (colours > 256 || paletteStart + uint64_t{colours} * 4 > size) return kBadFormat;
     for (uint32_t i = 0; i < colours; ++i) {
-        const uint8_t* p = data + paletteStart + 4 * i;
+        const uint8_t* p = data + paletteStart + 4 * size_t{i};
         palette_[i] = {p[0], p[1], p[2], p[3]};
     }
     paletteCount_ = static_cast<int32_t>(colours);

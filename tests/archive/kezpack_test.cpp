@@ -68,6 +68,14 @@ TEST_F(KezpackTest, CreateListAndExtractRoundTripFilesByteForByte) {
     for (const auto& [path, bytes] : files)
         EXPECT_EQ(Read("x/" + fs::path(path).filename().string()), bytes) << path;
 
+    // An archive written into the folder being packed does not pack its earlier self.
+    ASSERT_EQ(Run({"create", "in/self.kez", "in"}), 0) << err;
+    ASSERT_EQ(Run({"create", "in/self.kez", "in"}), 0) << err;
+    KezArc self;
+    ASSERT_EQ(self.Open("in/self.kez"), 1);
+    EXPECT_EQ(self.GetCount(), files.size() - 1);
+    EXPECT_EQ(self.Find("self.kez"), -1);
+
     ASSERT_EQ(Run({"extract", "out.kez", "grp\\A.KEH", "-C", "y"}), 0) << err;
     EXPECT_EQ(Read("y/a.keh"), files[0].second);
     EXPECT_FALSE(fs::exists("y/b.sed"));

@@ -43,7 +43,7 @@ std::vector<uint8_t> BmpFrame(uint32_t width, uint32_t height, uint32_t bits, ui
 void PutBgraRowsBottomUp(uint8_t* out, uint32_t width, uint32_t height, const uint8_t* rgba) {
     for (uint32_t y = 0; y < height; ++y) {
         uint8_t* row = out + size_t{height - 1 - y} * 4 * width;
-        for (uint32_t x = 0; x < width; ++x) {
+        for (size_t x = 0; x < width; ++x) {
             const uint8_t* p = rgba + 4 * (size_t{y} * width + x);
             row[4 * x] = p[2];
             row[4 * x + 1] = p[1];
@@ -101,7 +101,7 @@ std::vector<uint8_t> EncodeBmp24(uint32_t width, uint32_t height, const Rgb* pix
     std::vector<uint8_t> f = BmpFrame(width, height, 24, 0, 0, &stride);
     for (uint32_t y = 0; y < height; ++y) {
         uint8_t* row = f.data() + 54 + (height - 1 - y) * stride;
-        for (uint32_t x = 0; x < width; ++x) {
+        for (size_t x = 0; x < width; ++x) {
             const Rgb& c = pixels[size_t{y} * width + x];
             row[3 * x] = c.b;
             row[3 * x + 1] = c.g;
@@ -161,7 +161,7 @@ bool DecodeImageFile(const std::string& name, const std::vector<uint8_t>& bytes,
     const KezPaletteEntry* palette = image.GetPalette();
     for (uint32_t y = 0; y < *height; ++y) {
         const uint8_t* row = image.GetPixels() + y * image.GetPitch();
-        for (uint32_t x = 0; x < *width; ++x) {
+        for (size_t x = 0; x < *width; ++x) {
             Rgb& out = (*pixels)[size_t{y} * *width + x];
             switch (image.GetBitCount()) {
                 case 8: {

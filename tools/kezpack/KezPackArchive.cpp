@@ -1,5 +1,6 @@
 #include "tools/kezpack/KezPackArchive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -64,14 +65,14 @@ bool BuildArchive(const std::vector<ArchiveEntry>& entries, std::vector<uint8_t>
 
     out->assign(static_cast<size_t>(total), 0);
     uint8_t* base = out->data();
-    std::memcpy(base, "KEZ", 3);
-    std::memcpy(base + 4, "001", 3);
+    std::copy_n("KEZ", 3, base);
+    std::copy_n("001", 3, base + 4);
     PutLe32(base + 8, static_cast<uint32_t>(entries.size()));
     size_t offset = kHeaderSize + entries.size() * kEntrySize;
     for (size_t i = 0; i < entries.size(); ++i) {
         const ArchiveEntry& e = entries[i];
         uint8_t* record = base + kHeaderSize + i * kEntrySize;
-        std::memcpy(record, e.name.data(), e.name.size());
+        std::copy(e.name.begin(), e.name.end(), record);
         PutLe32(record + 32, static_cast<uint32_t>(offset));
         PutLe32(record + 36, static_cast<uint32_t>(e.data.size()));
         if (!e.data.empty()) std::memcpy(base + offset, e.data.data(), e.data.size());
