@@ -10,6 +10,7 @@
 #include "archive/ArchiveFixture.h"
 #include "kezlib/KezArc.h"
 #include "platform/plat_audio.h"
+#include "testkit/ReportFixture.h"
 
 namespace soundtest {
 
@@ -54,12 +55,11 @@ inline std::vector<int16_t> Mix(plat::AudioMixer& mixer, uint32_t frames) {
 }
 
 // A fresh directory reporting to Report.txt, with every audio device made on the null backend.
-struct SoundTest : archivetest::ReportingTest {
+struct SoundTest : testkit::ReportFixture {
     void SetUp() override {
-        archivetest::ReportingTest::SetUp();
+        testkit::ReportFixture::SetUp();
         plat::SetAudioBackend(plat::AudioBackend::Null);
     }
-    bool Reported(const std::string& text) { return Report().find(text) != std::string::npos; }
     // Packs the entries into name and opens it as the archive.
     void OpenArchive(KezArc& arc, const std::vector<kezpack::ArchiveEntry>& entries,
                      const std::string& name = "test.kez") {

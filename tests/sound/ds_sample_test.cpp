@@ -61,7 +61,7 @@ TEST_F(SampleSlots, AnOutputFormatTheDeviceCannotTakeFailsTheSetUp) {
     EXPECT_EQ(other.GetMixer(), nullptr);
     EXPECT_TRUE(Reported("[kezlib\\dx\\CKezDS("));
     EXPECT_TRUE(Reported(")]:ERROR[SetFormat(Primary)]:指定されたwaveはサポートされない。\r\n"));
-    std::string report = Report();
+    std::string report = ReportBody();
     size_t first = report.find("CKezDS 初期化正常終了");
     EXPECT_EQ(report.find("CKezDS 初期化正常終了", first + 1), std::string::npos)
         << "only the fixture's player";
@@ -170,10 +170,9 @@ TEST_F(SampleSlots, ALostBufferIsRestoredOnPlay) {
     EXPECT_EQ(Status(4), plat::kVoicePlaying);
 }
 
-TEST(DSErrors, EveryResultHasItsTextAndFailuresAreReported) {
-    testkit::TempDir dir;
-    g_kezReportFlags = KEZ_REPORT_FILE;
-    ASSERT_EQ(KezReportInit(), 1);
+using DSErrors = testkit::ReportFixture;
+
+TEST_F(DSErrors, EveryResultHasItsTextAndFailuresAreReported) {
     EXPECT_STREQ(KezGetDSErrorString(DS_OK), "成功");
     EXPECT_STREQ(KezGetDSErrorString(DSERR_BUFFERLOST),
                  "バッファメモリが失われたため、リストアしなければならない。");
@@ -185,12 +184,8 @@ TEST(DSErrors, EveryResultHasItsTextAndFailuresAreReported) {
     EXPECT_EQ(CKezDS::CheckResult(DS_OK, "Lock"), 1);
     EXPECT_EQ(CKezDS::CheckResult(DSERR_INVALIDCALL, "Lock"), 0);
     EXPECT_EQ(CKezDS::CheckResult(DSERR_GENERIC, nullptr), 0);
-    std::string report = testkit::ReadFileText("Report.txt");
-    EXPECT_NE(report.find(")]:ERROR[Lock]:この関数はこのオブジェクトの現在の状態において有効ではない。\r\n"),
-              std::string::npos);
-    EXPECT_NE(report.find(")]:ERROR[?]:未確定なエラーが DirectSound サブシステムの中で起こった。\r\n"),
-              std::string::npos);
-    g_kezReportFlags = 0;
+    EXPECT_TRUE(Reported(")]:ERROR[Lock]:この関数はこのオブジェクトの現在の状態において有効ではない。\r\n"));
+    EXPECT_TRUE(Reported(")]:ERROR[?]:未確定なエラーが DirectSound サブシステムの中で起こった。\r\n"));
 }
 
 }  // namespace
