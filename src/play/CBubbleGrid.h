@@ -64,6 +64,12 @@ public:
     // 1 when no solid cell is left.
     int IsEmpty() const;
 
+    // The walls of the filled quarters of quad blocks and of step blocks, into the owner's list.
+    void PushQuadBlockWalls();
+    void PushStepBlockWalls();
+    // The settle motion of every cell after a landing.
+    void UpdateCellMotion();
+
 private:
     int Allocate(int cellCount);
     void ReadBoard(const CRoundMap& map);

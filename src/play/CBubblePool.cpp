@@ -96,6 +96,7 @@ void CBubblePool::UpdateShot(MovingBubble& m) {
     if (m.y >= kShotExitY) {
         m.type = kMoverFree;
         field.settleRequest = 1;
+        if (m.cell.kind == kKindPiercing) field.DropUnanchored();
         return;
     }
     const int puffAt = g_stage.smallShotFlag ? 4 : 6;

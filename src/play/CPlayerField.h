@@ -6,6 +6,8 @@
 
 #include "src/play/CBubbleGrid.h"
 #include "src/play/CBubblePool.h"
+#include "src/play/ShotHit.h"
+#include "src/play/WallSegmentList.h"
 
 class CShooterLink;
 
@@ -41,8 +43,10 @@ public:
     uint8_t poppedFlag = 0;
     CBubbleGrid grid;
     CBubblePool pool;
+    WallSegmentList walls;
     int32_t rowsPushed = 0;
     int32_t risingCount = 0;
+    int32_t attacksReceived = 0;
     uint8_t forbidden[kForbiddenMaskSize] = {};
     int32_t droppedCount = 0;
     int32_t collectPending = 0;
@@ -84,6 +88,70 @@ public:
     // block, nothing for a giant part (its centre falls whole). The cell becomes empty and is
     // counted as dropped even when the pool is full.
     int DropCell(BubbleCell& cell, int delay);
+
+    // Shot flight. flags bit 0 simulates (nothing in the match changes), bit 1 records the path
+    // in the trajectory record. The result is the candidate the shot landed on, or null; it stays
+    // valid until the next flight.
+    enum : int { kFlySimulate = 1, kFlyTrace = 2 };
+    void PushStageWalls();
+    void StepShots();
+    const ShotHit* FlyShot(MovingBubble& m, int flags);
+
+    // Landing and the board's resolution.
+    void CellAtPosition(int x, int y, int* column, int* row) const;
+    int NeighbourCell(int column, int row, int* outColumn, int* outRow, int direction) const {
+        return grid.Neighbour(column, row, direction, outColumn, outRow);
+    }
+    void SnapToFreeNeighbour(int x, int y, int touchedColumn, int touchedRow, int* column, int* row) const;
+    void ResolveLanding();
+    int CountSameKind(int column, int row, int kind);
+    void MatchAndPop();
+    void ChainPop(int immediate);
+    void ColourBombShot();
+    int TouchColourBomb(int column, int row);
+    int HitGiantBubble(int column, int row);
+    void BreakGiantBubble(int centre);
+    void MarkAnchored(int column, int row, int start);
+    void MarkHeldBlocks(int column, int row);
+    void DropUnanchored();
+    // The kinds of the existing neighbours (left, right, up-left, up-right, down-left,
+    // down-right), ended by 0xFF.
+    struct NeighbourKindList {
+        uint8_t kinds[7];
+    };
+    NeighbourKindList NeighbourKinds(int column, int row) const;
+
+    // Settling and the collect rule.
+    struct CollectGroup {
+        int16_t highest;  // the group's lowest, rightmost cell
+        int16_t colour;   // -1 once the group has received a bubble
+        int16_t target;   // its lowest free neighbour, -1 when none
+    };
+    static constexpr int kCollectGroups = 32;
+    void SettleShot();
+    int FindCollectTargets(CollectGroup* groups);
+    void CollectTargetFlood(int column, int row, int& count, CollectGroup* groups);
+    int MeasureCollectGroup(int column, int row, int kind, CollectGroup& group);
+    int LowestFreeNeighbour(int column, int row) const;
+
+private:
+    struct PassResult {
+        int popped = 0;   // bubbles popped
+        int dropped = 0;  // cells given to DropCell
+        bool fell = false;
+    };
+    enum class PassKind { kMatch, kChain, kBomb, kDropOnly };
+    void AnchorAll();
+    // Pops the cells marked 1 and drops the unmarked ones, bottom rows first; sound 10 when
+    // anything fell, unless quiet.
+    PassResult PopAndDropPass(PassKind kind, int chainStep, bool quiet = false);
+    void SendSideEffects(int popped, int dropped, int exactThree, bool sendAttack);
+    void DropSounds(int dropped);
+    void TakeColours(bool ownColour, int kind);
+    void ArmChain(bool ownKind, int kind);
 };
+
+// 2^n for n >= 2, else 2.
+int PowerOfTwoMin2(int n);
 
 extern CPlayerField g_playerField[2];

@@ -198,4 +198,19 @@ int SetUpField(int player, const CRoundMap* map) {
     return field.grid.Setup(&field, variant, map);
 }
 
+void StepField(CPlayerField& field) {
+    field.walls.Clear();
+    field.resolveFlag = 0;
+    if (field.resolveCountdown && --field.resolveCountdown == 0) field.resolveFlag = 1;
+    field.pool.Update();
+    field.PushStageWalls();
+    field.grid.PushQuadBlockWalls();
+    field.grid.PushStepBlockWalls();
+    field.StepShots();
+    field.ResolveLanding();
+    field.ChainPop(0);
+    field.SettleShot();
+    field.grid.UpdateCellMotion();
+}
+
 }  // namespace playkit

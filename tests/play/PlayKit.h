@@ -143,4 +143,8 @@ void ResetMatch(int gameType, int course = 1);
 // stage's header fields are the test's to set (ParseMapHeader may draw a number).
 int SetUpField(int player, const CRoundMap* map);
 
+// One field update of the rules in the field's order, without the turn step's counting and the
+// drawing: walls, resolve countdown, pool, flight, landing, chain, settling, settle motion.
+void StepField(CPlayerField& field);
+
 }  // namespace playkit
