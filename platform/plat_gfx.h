@@ -165,6 +165,10 @@ enum : uint32_t { kFilterNone = 1, kFilterPoint, kFilterLinear };
 enum : uint32_t { kAddressWrap = 1, kAddressMirror, kAddressClamp, kAddressBorder };
 enum : uint32_t { kTextureTransformDisable = 0 };
 
+// The value each state has on a new device.
+uint32_t DefaultRenderState(RenderState state);
+uint32_t DefaultStageState(StageState state);
+
 // --- device -----------------------------------------------------------------------------------
 
 // The ways of making a device, in the order the renderer tries them. A backend that has no such
@@ -265,9 +269,12 @@ public:
     virtual bool ReadTarget(std::vector<uint32_t>* pixels) = 0;
 };
 
+// The OpenGL device; it lives until the process ends.
+GfxDevice& OpenGlDevice();
 // The device the renderer uses: the OpenGL one unless a test installed another.
 GfxDevice& CurrentGfxDevice();
-// Installs a device (null restores the OpenGL one); returns the one it replaces.
+// Installs a device (null restores the OpenGL one); returns the one it replaces, null for the
+// OpenGL one.
 GfxDevice* SetGfxDevice(GfxDevice* device);
 
 // The letterbox rectangle of a target drawn into a drawable: the largest scale that fits with the

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "kezlib/CKezWindow.h"
 #include "kezlib/dx/CKezD3DXTexture.h"
@@ -100,8 +101,9 @@ public:
 
 protected:
     CKezD3DXTexture* Slot(int index);
-    // Puts every cached state on the device as it stands.
-    void SendCachedStates();
+    // Put every cached state on the device as it stands.
+    void SendCachedRenderStates();
+    void SendCachedStageStates();
 
     plat::GfxDevice* device_ = nullptr;  // null while there is no device
     KezModeInfo modeInfo_;
@@ -116,10 +118,12 @@ protected:
     uint32_t stageStates_[plat::kStageStateCount] = {};
     bool renderDefaultsSet_ = false;
     bool stageDefaultsSet_ = false;
+    std::vector<uint8_t> reload_;  // slots owed a reload after the device was made again
+    bool lost_ = false;            // the device was lost and is not back yet
 
 private:
     // Makes the device again in `mode` and loads every slot that held a texture before; 1/0.
-    int Recreate(int32_t mode);
+    int Recreate(int32_t mode, bool traceReload);
     // Step 2 of Create: the first level that the device offers; 0 ok, 3 none.
     int CreateAtFirstLevel(plat::GfxDevice& device);
 };
