@@ -94,9 +94,10 @@ int CCGDat::AllocatePixels(size_t n) {
     return pixels_ != nullptr;
 }
 
-int CCGDat::DescribeMadeUp(uint32_t width, uint32_t height, uint32_t bitCount, uint32_t stride) {
+int CCGDat::DescribeMadeUp(uint32_t width, uint32_t height, uint32_t bitCount, uint64_t stride) {
+    if (width > INT32_MAX || height > INT32_MAX || stride > UINT32_MAX) return 0;
     uint64_t image = uint64_t{height} * stride;
-    if (width > INT32_MAX || height > INT32_MAX || image > UINT32_MAX - kMadeUpOffBits) return 0;
+    if (image > UINT32_MAX - kMadeUpOffBits) return 0;
     fileHeader_ = {};
     fileHeader_.type = kBmpType;
     fileHeader_.size = static_cast<uint32_t>(kMadeUpOffBits + image);
@@ -165,7 +166,7 @@ int CCGDat::DecodeKeh(const uint8_t* data, size_t size) {
     // count beyond that is a damaged header; checking it first keeps the allocation in proportion
     // to the data.
     if (n == 0 || n > (size - kKehHeaderSize) * 8) return kBadFormat;
-    if (!DescribeMadeUp(width, height, 16, (2 * width + 3) & ~3u)) return kBadFormat;
+    if (!DescribeMadeUp(width, height, 16, (2 * uint64_t{width} + 3) & ~uint64_t{3})) return kBadFormat;
     if (!AllocatePixels(static_cast<size_t>(2 * n))) return kNoMemory;
 
     uint16_t ring[kKehRingSize] = {};
@@ -271,7 +272,7 @@ int CCGDat::DecodeTga(const uint8_t* data, size_t size) {
     uint64_t stride = 4 * uint64_t{width};
     uint64_t rows = stride * height;
     if (kTgaHeaderSize + rows > size) return kBadFormat;
-    if (!DescribeMadeUp(width, height, 32, static_cast<uint32_t>(stride))) return kBadFormat;
+    if (!DescribeMadeUp(width, height, 32, stride)) return kBadFormat;
     if (!AllocatePixels(static_cast<size_t>(rows))) return kNoMemory;
     for (uint64_t i = 0; i < height; ++i)
         std::memcpy(pixels_.get() + i * stride, data + kTgaHeaderSize + (height - 1 - i) * stride,

@@ -101,7 +101,7 @@ private:
     int AllocatePixels(size_t n);
     // Describes a keh or TGA image as the BMP file it would be, rows padded to `stride` bytes;
     // 0 when the sizes do not fit the header fields.
-    int DescribeMadeUp(uint32_t width, uint32_t height, uint32_t bitCount, uint32_t stride);
+    int DescribeMadeUp(uint32_t width, uint32_t height, uint32_t bitCount, uint64_t stride);
     int DecodeKeh(const uint8_t* data, size_t size);
     int DecodeBmp(const uint8_t* data, size_t size);
     int DecodeTga(const uint8_t* data, size_t size);
