@@ -57,10 +57,11 @@ void SetWholeHalfBox(KezSpriteCmd* cmd, int cx, int cy, int width, int height) {
                   static_cast<float>(cx + halfWidth), static_cast<float>(cy + halfHeight));
 }
 
-void SetCornerColors(KezSpriteCmd* cmd, int alpha, const GrpColor* colors, int colorStep, int corners) {
+// Every corner the one colour, or corner i colour i.
+void SetCornerColors(KezSpriteCmd* cmd, int alpha, const GrpColor* colors, bool perCorner, int corners) {
     float cornerAlpha = AlphaOf(alpha);
     for (int i = 0; i < corners; ++i) {
-        const GrpColor& color = colors[i * colorStep];
+        const GrpColor& color = colors[perCorner ? i : 0];
         cmd->cornerRed[i] = color.red;
         cmd->cornerGreen[i] = color.green;
         cmd->cornerBlue[i] = color.blue;
@@ -101,7 +102,7 @@ void QueueCorners(KezSpriteCmd* cmd, float alpha, int slot, const KezRect* sourc
 void QueueTinted(KezSpriteCmd* cmd, int alpha, const GrpColor* color, int slot, const KezRect* source,
                  int layer) {
     cmd->kind = KEZ_SPRITE_TINTED;
-    SetCornerColors(cmd, alpha, color, 0, 4);
+    SetCornerColors(cmd, alpha, color, false, 4);
     SetSource(cmd, source);
     QueueTextured(cmd, slot, layer);
 }
@@ -260,14 +261,14 @@ void GrpDrawSpriteBoxTint(int cx, int cy, int width, int height, int alpha, cons
 void GrpFillRect(const KezRect* dest, int alpha, const GrpColor* color, int layer) {
     KezSpriteCmd cmd;
     SetRectCorners(&cmd, dest);
-    SetCornerColors(&cmd, alpha, color, 0, 4);
+    SetCornerColors(&cmd, alpha, color, false, 4);
     QueueFill(&cmd, layer);
 }
 
 void GrpFillRectGradient(const KezRect* dest, int alpha, const GrpColor colors[4], int layer) {
     KezSpriteCmd cmd;
     SetRectCorners(&cmd, dest);
-    SetCornerColors(&cmd, alpha, colors, 1, 4);
+    SetCornerColors(&cmd, alpha, colors, true, 4);
     QueueFill(&cmd, layer);
 }
 
@@ -277,7 +278,7 @@ void GrpDrawTriangle(const float cornerX[3], const float cornerY[3], int alpha, 
     KezSpriteCmd cmd;
     cmd.kind = KEZ_SPRITE_TRIANGLE;
     SetCorners(&cmd, cornerX, cornerY, 3);
-    SetCornerColors(&cmd, alpha, &kWhite, 0, 3);
+    SetCornerColors(&cmd, alpha, &kWhite, false, 3);
     KezSetTriangleTexels(&cmd, u, v);
     QueueTextured(&cmd, slot, layer);
 }
