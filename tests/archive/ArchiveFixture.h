@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kezlib/KezReport.h"
 #include "testkit/Files.h"
-#include "testkit/TempDir.h"
 #include "tools/kezpack/KezPackArchive.h"
 
 namespace archivetest {
@@ -42,20 +40,5 @@ inline void SetName(std::vector<uint8_t>& archive, size_t i, const std::string& 
 inline void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     testkit::WriteFileBytes(path, bytes.data(), bytes.size());
 }
-
-// A fresh directory with Report.txt recording the library's reports.
-struct ReportingTest : ::testing::Test {
-    testkit::TempDir dir;
-    void SetUp() override {
-        g_kezReportFlags = KEZ_REPORT_FILE;
-        ASSERT_EQ(KezReportInit(), 1);
-    }
-    void TearDown() override { g_kezReportFlags = 0; }
-    std::string Report() { return testkit::ReadFileText("Report.txt"); }
-    int ReportLines() {
-        std::string body = Report();
-        return static_cast<int>(std::count(body.begin(), body.end(), '\n')) - 2;
-    }
-};
 
 }  // namespace archivetest

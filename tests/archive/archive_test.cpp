@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/ArchiveFixture.h"
+#include "testkit/ReportFixture.h"
 #include "kezlib/KezArc.h"
 #include "kezlib/KezArcStream.h"
 
@@ -19,7 +20,7 @@ using archivetest::RecordAt;
 using archivetest::SetName;
 using archivetest::Write;
 
-struct ArchiveTest : archivetest::ReportingTest {
+struct ArchiveTest : testkit::ReportFixture {
     // logo00.keh (10 bytes "0123456789"), se01.sed (4 bytes), empty.dat (0 bytes).
     std::vector<uint8_t> Sample() {
         return Pack({{"logo00.keh", Bytes("0123456789")}, {"se01.sed", Bytes("SE!!")}, {"empty.dat", {}}});
@@ -153,7 +154,7 @@ TEST_F(ArchiveTest, DamagedHeadersFailTheOpenWithAReport) {
         EXPECT_FALSE(arc.IsOpen()) << c.what;
         EXPECT_EQ(ReportLines(), before + 1) << c.what;
     }
-    EXPECT_NE(Report().find("bad.kez"), std::string::npos);
+    EXPECT_NE(ReportBody().find("bad.kez"), std::string::npos);
 }
 
 TEST_F(ArchiveTest, AnEmptyDirectoryOpensButLoadsNothing) {
@@ -195,7 +196,7 @@ TEST_F(ArchiveTest, AnEntryOutsideTheFileFailsAloneWithAReport) {
     EXPECT_EQ(arc.Load("se01.sed", &data, 0, 0), 0);
     EXPECT_EQ(arc.OpenEntry("se01.sed"), 0);
     EXPECT_EQ(ReportLines(), 3);
-    EXPECT_NE(Report().find("se01.sed"), std::string::npos);
+    EXPECT_NE(ReportBody().find("se01.sed"), std::string::npos);
     EXPECT_EQ(arc.Load("empty.dat", &data, 0, 0), 1);
     std::free(data);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/ArchiveFixture.h"
+#include "testkit/ReportFixture.h"
 #include "kezlib/CCGDat.h"
 #include "kezlib/KezArc.h"
 #include "tools/kezpack/ImageFiles.h"
@@ -365,7 +366,7 @@ TEST(ImageErrorTextTest, CodesHaveTheirTexts) {
     EXPECT_STREQ(buffer, "正常");
 }
 
-struct ImageLoadTest : archivetest::ReportingTest {};
+struct ImageLoadTest : testkit::ReportFixture {};
 
 TEST_F(ImageLoadTest, LoadChoosesTheReaderByKindAndReportsEveryFailure) {
     std::vector<uint16_t> px(4, 0x1234);
@@ -408,10 +409,10 @@ TEST_F(ImageLoadTest, LoadChoosesTheReaderByKindAndReportsEveryFailure) {
         char text[64];
         CCGDat::GetErrorString(c.code, text, sizeof text);
         std::string expected = std::string("ファイル[ ") + c.name + " ]:" + text;
-        EXPECT_NE(Report().find(expected), std::string::npos) << c.name;
+        EXPECT_NE(ReportBody().find(expected), std::string::npos) << c.name;
         EXPECT_EQ(ReportLines(), before + (c.fromArchive ? 1 : 2)) << c.name;
     }
-    EXPECT_NE(Report().find("[kezlib\\CCGDat("), std::string::npos);
+    EXPECT_NE(ReportBody().find("[kezlib\\CCGDat("), std::string::npos);
 }
 
 TEST_F(ImageLoadTest, ANewLoadReplacesTheOldImage) {
