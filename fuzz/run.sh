@@ -3,7 +3,7 @@
 # for SECONDS, all targets at once. Fails when any target finds a crash; the crash input is left in
 # BUILD_DIR/fuzz-artifacts/NAME/ to be kept as a regression.
 set -uo pipefail
-build=${1:?build dir}
+build=$(cd "${1:?build dir}" && pwd)
 seconds=${2:-30}
 shopt -s nullglob
 pids=()
