@@ -63,6 +63,7 @@ struct AudioMixer::Voice {
     uint32_t bytes = 0;
     uint32_t remainder = 0;  // progress toward the next source frame, in 1/rate steps
     bool locked = false;
+    uint32_t writes = 0;
     uint32_t lockOffset = 0;
     uint32_t lockBytes = 0;
     std::shared_ptr<AutoResetEvents> events;
@@ -305,6 +306,16 @@ AudioResult AudioMixer::Unlock(VoiceId id) {
     std::memcpy(v->ring.get() + v->lockOffset, v->staging.get() + v->lockOffset, first);
     std::memcpy(v->ring.get(), v->staging.get(), v->lockBytes - first);
     v->locked = false;
+    ++v->writes;
+    return AudioResult::Ok;
+}
+
+AudioResult AudioMixer::GetWriteCount(VoiceId id, uint32_t* count) const {
+    if (!count) return AudioResult::InvalidParam;
+    std::lock_guard<std::mutex> lock(mutex_);
+    Voice* v = Find(id);
+    if (!v || !v->stream) return AudioResult::InvalidCall;
+    *count = v->writes;
     return AudioResult::Ok;
 }
 

@@ -101,6 +101,9 @@ public:
     // the ring at Unlock. One lock at a time per voice.
     AudioResult Lock(VoiceId id, uint32_t offset, uint32_t bytes, LockedSpan parts[2]);
     AudioResult Unlock(VoiceId id);
+    // How many locked ranges have reached the voice's ring so far: lets a watcher see that a
+    // writer on another thread has finished.
+    AudioResult GetWriteCount(VoiceId id, uint32_t* count) const;
 
     // Writes frames of interleaved stereo and advances every playing voice by them.
     void Mix(int16_t* out, uint32_t frames);

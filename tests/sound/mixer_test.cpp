@@ -288,7 +288,12 @@ TEST_F(StreamFixture, LockedBytesReachTheRingAtUnlockAndWrap) {
     EXPECT_EQ(mixer.Lock(id, 0, 4, parts), AudioResult::InvalidCall) << "one lock at a time";
     std::vector<int16_t> before = Mix(mixer, 8);
     EXPECT_EQ(before, (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    uint32_t writes = 0;
+    ASSERT_EQ(mixer.GetWriteCount(id, &writes), AudioResult::Ok);
+    EXPECT_EQ(writes, 1u);
     ASSERT_EQ(mixer.Unlock(id), AudioResult::Ok);
+    ASSERT_EQ(mixer.GetWriteCount(id, &writes), AudioResult::Ok);
+    EXPECT_EQ(writes, 2u);
     EXPECT_EQ(Mix(mixer, 8), (std::vector<int16_t>{0, 0, 0, 0, 0, 6, 7, 8, 9, 10, 11, 12, 13, 0, 0, 0}));
     EXPECT_EQ(mixer.Unlock(id), AudioResult::InvalidCall);
     EXPECT_EQ(mixer.Lock(id, 32, 4, parts), AudioResult::InvalidParam);
