@@ -4,8 +4,9 @@
 // can render into it, like the original 16-bit device, with a 24-bit depth buffer); Present blits
 // it into the window. The fixed-function texture stage, colour keying and alpha test live in one
 // shader pair whose uniforms follow the states; blending, depth, culling and filtering map onto GL
-// state. Vertices stream through a ring buffer written without synchronisation, so a draw never
-// waits for the ones before it.
+// state. Draws between two state changes go to GL as one triangle list (GL keeps the order of
+// primitives within a draw, so blending comes out the same), and vertices stream through a ring
+// buffer written without synchronisation, so an upload never waits for the draws before it.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -100,6 +101,7 @@ void main() {
 )";
 
 constexpr int kRingVertices = 1 << 16;
+constexpr size_t kBatchVertices = 6 * 2048;
 constexpr int kFontColumns = 16;
 constexpr int kFontRows = (kGfxFontGlyphCount + kFontColumns - 1) / kFontColumns;
 
@@ -318,6 +320,8 @@ private:
     void UpdateTextured();
     // Copies the vertices into the ring; the index of the first one, or -1.
     GLint Stream(const GfxVertex* vertices, int count);
+    // Hands the draws gathered so far to GL.
+    bool Flush();
 
     uint32_t Render(RenderState s) const { return render_[static_cast<int>(s)]; }
     uint32_t Stage(StageState s) const { return stage_[static_cast<int>(s)]; }
@@ -344,7 +348,9 @@ private:
     uint32_t clearColor_ = 0;
     float clearDepth_ = 1.0f;
     GfxRect viewport_{0, 0, 0, 0};
-    GfxTexture bound_ = 0;
+    GfxTexture bound_ = 0;   // in GL
+    GfxTexture wanted_ = 0;  // for the next draw
+    std::vector<GfxVertex> batch_;
     std::unordered_map<GLuint, std::pair<int32_t, int32_t>> textures_;
 };
 
@@ -494,6 +500,7 @@ bool GlDevice::BuildPipeline() {
     glSamplerParameteri(fontSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(fontSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+    batch_.reserve(kBatchVertices);
     std::vector<uint8_t> atlas = BuildFontAtlas();
     glGenTextures(1, &fontTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -568,6 +575,8 @@ void GlDevice::Release() {
         SDL_GL_DeleteContext(context_);
     }
     textures_.clear();
+    batch_.clear();
+    wanted_ = 0;
     context_ = nullptr;
     sdlWindow_ = nullptr;
     window_ = nullptr;
@@ -616,11 +625,11 @@ bool GlDevice::EndScene() {
     if (!MakeCurrent()) return false;
     if (!inScene_) return Fail("no scene is open");
     inScene_ = false;
-    return true;
+    return Flush();
 }
 
 bool GlDevice::Clear(uint32_t flags) {
-    if (!MakeCurrent()) return false;
+    if (!MakeCurrent() || !Flush()) return false;
     GLbitfield bits = 0;
     if (flags & kClearTarget) {
         glClearColor(static_cast<float>(clearColor_ >> 16 & 0xFF) / 255.0f,
@@ -639,7 +648,7 @@ bool GlDevice::Clear(uint32_t flags) {
 }
 
 PresentResult GlDevice::Present(bool vsync) {
-    if (!MakeCurrent()) return PresentResult::Failed;
+    if (!MakeCurrent() || !Flush()) return PresentResult::Failed;
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(sdlWindow_, &drawableWidth, &drawableHeight);
     GfxRect r = FitTarget(params_.width, params_.height, drawableWidth, drawableHeight);
@@ -672,7 +681,7 @@ PresentResult GlDevice::Present(bool vsync) {
 }
 
 bool GlDevice::SetViewport(int32_t left, int32_t top, int32_t width, int32_t height) {
-    if (!MakeCurrent()) return false;
+    if (!MakeCurrent() || !Flush()) return false;
     if (left < 0 || top < 0 || width <= 0 || height <= 0 || left > params_.width - width ||
         top > params_.height - height)
         return Fail("viewport outside the target");
@@ -685,6 +694,8 @@ bool GlDevice::SetRenderState(RenderState state, uint32_t value) {
     if (!MakeCurrent()) return false;
     if (state >= RenderState::Count || !AcceptsRender(state, value))
         return Fail("render state value not offered");
+    if (render_[static_cast<int>(state)] == value) return true;
+    if (RenderSupport(state) == Support::Applied && !Flush()) return false;
     render_[static_cast<int>(state)] = value;
     ApplyRenderState(state);
     return true;
@@ -694,6 +705,8 @@ bool GlDevice::SetStageState(StageState state, uint32_t value) {
     if (!MakeCurrent()) return false;
     if (state >= StageState::Count || !AcceptsStage(state, value))
         return Fail("stage state value not offered");
+    if (stage_[static_cast<int>(state)] == value) return true;
+    if (!Flush()) return false;
     stage_[static_cast<int>(state)] = value;
     ApplyStageState(state);
     return true;
@@ -815,7 +828,7 @@ void GlDevice::UpdateTextured() {
 }
 
 GfxTexture GlDevice::CreateTexture(int32_t width, int32_t height, TexFormat format) {
-    if (!MakeCurrent()) return 0;
+    if (!MakeCurrent() || !Flush()) return 0;
     if (format == TexFormat::P8 || format == TexFormat::P4) {
         Fail("palette textures are not offered");
         return 0;
@@ -842,7 +855,7 @@ GfxTexture GlDevice::CreateTexture(int32_t width, int32_t height, TexFormat form
 }
 
 bool GlDevice::WriteTexture(GfxTexture texture, const uint32_t* texels) {
-    if (!MakeCurrent()) return false;
+    if (!MakeCurrent() || !Flush()) return false;
     auto it = textures_.find(texture);
     if (it == textures_.end() || !texels) return Fail("no such texture");
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -857,6 +870,8 @@ void GlDevice::DestroyTexture(GfxTexture texture) {
     if (!MakeCurrent()) return;
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
+    Flush();
+    if (wanted_ == texture) wanted_ = 0;
     if (bound_ == texture) {
         bound_ = 0;
         UpdateTextured();
@@ -867,13 +882,8 @@ void GlDevice::DestroyTexture(GfxTexture texture) {
 }
 
 void GlDevice::BindTexture(GfxTexture texture) {
-    if (!MakeCurrent()) return;
     if (texture && !textures_.count(texture)) texture = 0;
-    if (texture == bound_) return;
-    bool textured = bound_ != 0;
-    bound_ = texture;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    if (textured != (texture != 0)) UpdateTextured();
+    wanted_ = texture;
 }
 
 GLint GlDevice::Stream(const GfxVertex* vertices, int count) {
@@ -892,19 +902,51 @@ GLint GlDevice::Stream(const GfxVertex* vertices, int count) {
     return first;
 }
 
+bool GlDevice::Flush() {
+    if (batch_.empty()) return true;
+    GLint first = Stream(batch_.data(), static_cast<int>(batch_.size()));
+    GLsizei count = static_cast<GLsizei>(batch_.size());
+    batch_.clear();
+    if (first < 0) return FailGl("vertex upload", glGetError());
+    glDrawArrays(GL_TRIANGLES, first, count);
+    return true;
+}
+
 bool GlDevice::Draw(GfxPrimitive primitive, const GfxVertex* vertices, int count) {
     if (!MakeCurrent()) return false;
     if (!inScene_) return Fail("drawing outside a scene");
-    if (!vertices || count < 3 || count > kRingVertices) return Fail("no primitive");
-    GLint first = Stream(vertices, count);
-    if (first < 0) return FailGl("vertex upload", glGetError());
-    glDrawArrays(primitive == GfxPrimitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, first, count);
+    if (!vertices || count < 3 || static_cast<size_t>(count) > kBatchVertices / 3)
+        return Fail("no primitive");
+    if (wanted_ != bound_) {
+        if (!Flush()) return false;
+        bool textured = bound_ != 0;
+        bound_ = wanted_;
+        glBindTexture(GL_TEXTURE_2D, bound_);
+        if (textured != (bound_ != 0)) UpdateTextured();
+    }
+    size_t triangles = primitive == GfxPrimitive::TriangleStrip ? static_cast<size_t>(count - 2)
+                                                                : static_cast<size_t>(count / 3);
+    if (batch_.size() + 3 * triangles > kBatchVertices && !Flush()) return false;
+    if (primitive == GfxPrimitive::TriangleList) {
+        batch_.insert(batch_.end(), vertices, vertices + 3 * triangles);
+        return true;
+    }
+    // Every other triangle of a strip runs the other way; listing it as GL reads it keeps each
+    // triangle's winding, and so its culling.
+    for (size_t i = 0; i < triangles; ++i) {
+        const GfxVertex* t = vertices + i;
+        if (i % 2 == 0)
+            batch_.insert(batch_.end(), {t[0], t[1], t[2]});
+        else
+            batch_.insert(batch_.end(), {t[1], t[0], t[2]});
+    }
     return true;
 }
 
 bool GlDevice::DrawText(int32_t x, int32_t y, uint32_t color, const char* text) {
     if (!MakeCurrent()) return false;
     if (!inScene_) return Fail("drawing outside a scene");
+    if (!Flush()) return false;
     if (!text) return true;
     const float atlasWidth = static_cast<float>(kFontColumns * kGfxFontCellWidth);
     const float atlasHeight = static_cast<float>(kFontRows * kGfxFontCellHeight);
@@ -952,7 +994,7 @@ bool GlDevice::DrawText(int32_t x, int32_t y, uint32_t color, const char* text) 
 }
 
 bool GlDevice::ReadTarget(std::vector<uint32_t>* pixels) {
-    if (!MakeCurrent()) return false;
+    if (!MakeCurrent() || !Flush()) return false;
     const int w = params_.width, h = params_.height;
     std::vector<uint32_t> rows(static_cast<size_t>(w) * h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

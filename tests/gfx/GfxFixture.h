@@ -1,5 +1,5 @@
 // Shared set-up of the renderer tests: a fresh directory with Report.txt, image files made by the
-// packer library, and a renderer with a few slots.
+// packer library, and draw commands.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "kezlib/KezReport.h"
 #include "kezlib/dx/CKezD3DX2D.h"
 #include "testkit/Files.h"
-#include "testkit/TempDir.h"
+#include "testkit/ReportFixture.h"
 #include "tools/kezpack/ImageFiles.h"
 #include "tools/kezpack/KehEncoder.h"
 
@@ -60,16 +59,10 @@ inline KezSpriteCmd QuadCmd(uint8_t kind, int16_t texture, float left, float top
     return cmd;
 }
 
-// Report.txt in a fresh directory, with its CR LF line ends read back as LF.
-struct ReportingTest : ::testing::Test {
-    testkit::TempDir dir;
-    void SetUp() override {
-        g_kezReportFlags = KEZ_REPORT_FILE;
-        ASSERT_EQ(KezReportInit(), 1);
-    }
-    void TearDown() override { g_kezReportFlags = 0; }
+// Report.txt in a fresh directory, its CR LF line ends read back as LF.
+struct ReportingTest : testkit::ReportFixture {
     static std::string Report() {
-        std::string text = testkit::ReadFileText("Report.txt");
+        std::string text = ReportBody();
         text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
         return text;
     }

@@ -218,6 +218,34 @@ TEST_F(GlTest, AMirroredQuadIsCulled) {
     ExpectPixel(100, 20, kWhite, 0);
 }
 
+TEST_F(GlTest, LaterDrawsLieOnTopOfEarlierOnes) {
+    gfxtest::WriteKeh("dot.keh", 2, 2, {0x07E0, 0x07E0, 0x07E0, 0x07E0});
+    ASSERT_EQ(renderer.LoadTexture(0, Params("dot.keh")), 0u);
+    renderer.BeginScene();
+    // One state for all of them, so the device may hand them over together.
+    renderer.SetTextureStageState(StageState::ColorOp, plat::kTexOpSelectArg1);
+    renderer.SetTextureStageState(StageState::ColorArg1, plat::kTexArgDiffuse);
+    for (int i = 0; i < 50; ++i) {
+        float x = static_cast<float>(10 + i);
+        KezSpriteCmd cmd = QuadCmd(KEZ_SPRITE_FILL, -1, x, 10, x + 20, 30);
+        for (int c = 0; c < 4; ++c) cmd.cornerBlue[c] = cmd.cornerRed[c] = cmd.cornerGreen[c] = 0;
+        for (int c = 0; c < 4; ++c) (i % 2 ? cmd.cornerRed : cmd.cornerBlue)[c] = 255;
+        renderer.DrawPrim(&cmd);
+    }
+    renderer.SetTextureStageState(StageState::ColorOp, plat::kTexOpModulate);
+    renderer.SetTextureStageState(StageState::ColorArg1, plat::kTexArgTexture);
+    Sprite(0, 100, 100, 2, 2);
+    Sprite(0, 101, 100, 2, 2);
+    Fill(100, 99, 101, 101, kBlue);  // over the middle column of the two sprites
+    renderer.EndScene();
+    Read();
+    ExpectPixel(58, 20, kBlue, 0);  // the last fill, i = 48 reaches up to 78
+    ExpectPixel(68, 20, kRed, 0);   // covered by i = 49 only
+    ExpectPixel(99, 99, kGreen, 0);
+    ExpectPixel(100, 99, kBlue, 0);
+    ExpectPixel(101, 100, kGreen, 0);
+}
+
 TEST_F(GlTest, AKeyedTexelIsDiscardedOnlyWhileKeyingIsOn) {
     gfxtest::WriteKeh("keyed.keh", 2, 2, {0x0000, 0x001F, 0x0000, 0x001F});
     ASSERT_EQ(renderer.LoadTexture(0, Params("keyed.keh", 1)), 0u);

@@ -42,7 +42,6 @@ TEST_F(RendererTest, CreationFallsBackALevelTracesItAndEndsWithOneEmptyFrame) {
     ASSERT_EQ(Start(), 0);
     EXPECT_EQ(device.level, GfxLevel::HardwareRaster);
     EXPECT_EQ(Report(),
-              "Program Reporter  Ver0.01\n\n"
               "リリース用のD3DX.LIBを使用します\n"
               "CKezD3DX 初期化開始\n"
               "仕様デバイス: ラスタライゼーション\n"
