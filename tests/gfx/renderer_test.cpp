@@ -132,6 +132,21 @@ TEST_F(RendererTest, AnUnchangedValueSendsNothingEvenWhereTheDeviceWouldRefuseIt
     EXPECT_EQ(renderer.GetRenderState(RenderState::SrcBlend), plat::kBlendOne);
 }
 
+TEST_F(RendererTest, AValueRefusedWhileTheCacheIsSentLeavesWhatTheDeviceHolds) {
+    device.acceptsRender = [](RenderState s, uint32_t v) {
+        return s != RenderState::SrcBlend || v != plat::kBlendSrcAlpha;
+    };
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(renderer.GetRenderState(RenderState::SrcBlend),
+              plat::DefaultRenderState(RenderState::SrcBlend));
+    EXPECT_EQ(device.Render(RenderState::SrcBlend), plat::DefaultRenderState(RenderState::SrcBlend));
+    // So asking for it again is not mistaken for a value already there.
+    device.acceptsRender = [](RenderState, uint32_t) { return true; };
+    device.log.clear();
+    EXPECT_EQ(renderer.SetRenderState(RenderState::SrcBlend, plat::kBlendSrcAlpha), 1);
+    EXPECT_EQ(device.log, (std::vector<std::string>{"render SrcBlend 5"}));
+}
+
 TEST_F(RendererTest, StatesOutsideTheCachesAndStatesWithoutADeviceAreRefused) {
     EXPECT_EQ(renderer.SetRenderState(RenderState::SrcBlend, plat::kBlendOne), 0);
     EXPECT_EQ(renderer.SetTextureStageState(StageState::ColorOp, plat::kTexOpModulate), 0);
