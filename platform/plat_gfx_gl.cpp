@@ -347,7 +347,6 @@ private:
     uint32_t stage_[kStageStateCount] = {};
     uint32_t clearColor_ = 0;
     float clearDepth_ = 1.0f;
-    GfxRect viewport_{0, 0, 0, 0};
     GfxTexture bound_ = 0;   // in GL
     GfxTexture wanted_ = 0;  // for the next draw
     std::vector<GfxVertex> batch_;
@@ -536,7 +535,6 @@ bool GlDevice::BuildTarget() {
             rgb565_ = format == GL_RGB565;
             glViewport(0, 0, params_.width, params_.height);
             glEnable(GL_SCISSOR_TEST);
-            viewport_ = GfxRect{0, 0, params_.width, params_.height};
             glScissor(0, 0, params_.width, params_.height);
             glFrontFace(GL_CCW);
             glClearColor(0, 0, 0, 1);
@@ -685,7 +683,6 @@ bool GlDevice::SetViewport(int32_t left, int32_t top, int32_t width, int32_t hei
     if (left < 0 || top < 0 || width <= 0 || height <= 0 || left > params_.width - width ||
         top > params_.height - height)
         return Fail("viewport outside the target");
-    viewport_ = GfxRect{left, top, width, height};
     glScissor(left, params_.height - top - height, width, height);
     return true;
 }
