@@ -3,6 +3,12 @@
 add_compile_options(-Wall -Wextra)
 if(KEZ_WERROR)
   add_compile_options(-Werror)
+  # GCC 12 reports out-of-bounds and overlapping copies inside the standard library's own
+  # inlined vector and string code at -O3 where there are none; they stay warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-error=array-bounds -Wno-error=restrict -Wno-error=stringop-overflow
+                        -Wno-error=stringop-overread)
+  endif()
 endif()
 # A match must give the same result in every build: no fused multiply-add, no fast-math.
 add_compile_options(-ffp-contract=off -fno-fast-math)
