@@ -1,17 +1,16 @@
 // Frames per second of the renderer on the OpenGL device, vsync off: one frame is a clear, about the
-// largest queue the game makes (1,500 sprites over a few textures, some turned, some tinted) and a
+// largest queue the game makes (1,500 sprites over a few textures, some turned, some faded) and a
 // present.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <string>
+#include <cstdio>
 #include <vector>
 
 #include "kezlib/dx/CKezD3DX2D.h"
 #include "platform/plat_window.h"
 #include "testkit/TempDir.h"
-#include "tools/kezpack/KehEncoder.h"
 #include "testkit/Files.h"
+#include "tools/kezpack/KehEncoder.h"
 
 namespace {
 
@@ -37,11 +36,12 @@ struct Scene {
         std::vector<uint16_t> pixels(64 * 64);
         for (int t = 0; t < kTextures; ++t) {
             for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint16_t>(i * 37 + t * 4099);
-            std::string name = "t" + std::to_string(t) + ".keh";
+            char name[16];
+            std::snprintf(name, sizeof name, "t%d.keh", t);
             std::vector<uint8_t> file = kezpack::EncodeKeh(64, 64, pixels.data());
             testkit::WriteFileBytes(name, file.data(), file.size());
             KezTextureParams p;
-            p.name = name.c_str();
+            p.name = name;
             p.colorKey = 1;
             if (renderer.LoadTexture(t, p) != static_cast<uint32_t>(t)) return false;
         }
