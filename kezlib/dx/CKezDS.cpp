@@ -1,13 +1,22 @@
 #include "kezlib/dx/CKezDS.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <system_error>
 
+#include "kezlib/CBgmFile.h"
+#include "kezlib/CMp3File.h"
+#include "kezlib/CNp3File.h"
 #include "kezlib/KezArc.h"
+#include "kezlib/KezArcStream.h"
 #include "kezlib/KezReport.h"
+#include "kezlib/dx/CWaveFile.h"
 #include "platform/plat_clock.h"
 #include "platform/plat_debug.h"
 
@@ -19,6 +28,18 @@ enum : int { kEventHalf0 = 0, kEventHalf1 = 1, kEventStop = 2, kEventCount = 3 }
 
 constexpr int kRestoreTries = 11;
 constexpr uint32_t kRestoreSleepMs = 10;
+// A stop signals the feeder and waits 21 x 50 ms for it, then signals once more and waits again.
+constexpr int kStopRounds = 2;
+constexpr int kStopWaitMs = 21 * 50;
+
+bool SameAsciiIgnoringCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
+        char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
+        if (x != y) return false;
+        if (!x) return true;
+    }
+}
 
 }  // namespace
 
@@ -77,6 +98,32 @@ int Check(plat::AudioResult result, const char* callName) {
 }
 
 }  // namespace
+
+struct CKezDS::Feed {
+    std::shared_ptr<plat::AudioDevice> device;
+    std::shared_ptr<plat::AutoResetEvents> events;
+    std::unique_ptr<CKezStreamReader> reader;
+    plat::VoiceId stream = plat::kNoVoice;
+    uint32_t bytes = 0;
+    bool loop = false;
+    uint8_t silence = 0;
+
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+
+    void MarkDone() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        ended.notify_all();
+    }
+    bool WaitDone(int ms) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return ended.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done; });
+    }
+};
 
 CKezDS::CKezDS(int slotCount) : slotCount_(std::max(slotCount, 1)), slots_(new Slot[slotCount_]) {}
 
@@ -251,6 +298,8 @@ void CKezDS::FreeAll() {
 
 int CKezDS::CreateStreamBuffer(const WAVEFORMATEX& format, uint32_t bytes) {
     if (!device_) return 0;
+    if (streamVoice_ != plat::kNoVoice) ReleaseStream();
+    streamBytesAsked_ = bytes;
     // Each half holds whole sample frames, so the refills keep the frames aligned across the ring.
     uint32_t unit = 2u * std::max<uint32_t>(format.blockAlign, 1);
     streamBytes_ = bytes / unit * unit;
@@ -273,20 +322,168 @@ int CKezDS::CreateStreamBuffer(const WAVEFORMATEX& format, uint32_t bytes) {
         events_.reset();
         return 0;
     }
+    Mixer().SetVolume(streamVoice_, streamAttenuation_);
     streamFormat_ = format;
     return 1;
 }
 
-int CKezDS::StopStream() {
-    if (device_ && streamVoice_ != plat::kNoVoice) {
+std::unique_ptr<CKezStreamReader> CKezDS::MakeStreamReader(const char* kind) {
+    CKezStreamReader* reader = nullptr;
+    if (SameAsciiIgnoringCase(kind, "wav"))
+        reader = new (std::nothrow) CWaveFile;
+    else if (SameAsciiIgnoringCase(kind, "mp3"))
+        reader = new (std::nothrow) CMp3File;
+    else if (SameAsciiIgnoringCase(kind, "np3"))
+        reader = new (std::nothrow) CNp3File;
+    else if (SameAsciiIgnoringCase(kind, "bgm"))
+        reader = new (std::nothrow) CBgmFile;
+    return std::unique_ptr<CKezStreamReader>(reader);
+}
+
+int CKezDS::PlayStream(KezArcStream* arc, const char* name, int loop) {
+    if (!device_ || streamVoice_ == plat::kNoVoice) return 0;
+    if (!StopStream()) return 0;  // the old feeder still reads its stream
+    feed_.reset();
+
+    const char* dot = name ? std::strchr(name, '.') : nullptr;
+    if (!dot) return 0;
+    std::unique_ptr<CKezStreamReader> reader = MakeStreamReader(dot + 1);
+    if (!reader) return 0;
+    reader->SetArchive(arc);
+    if (!reader->Open(name)) return 0;
+
+    WAVEFORMATEX format{};
+    reader->GetFormat(&format);
+    if (!plat::SameWaveFormat(format, streamFormat_)) {
+        // A stream the device cannot play must not cost the buffer that the next music needs.
+        if (!plat::AudioMixer::IsPlayableFormat(format)) {
+            CheckResult(DSERR_BADFORMAT, "CreateSoundBuffer (Streaming)");
+            reader->Close();
+            return 0;
+        }
+        uint32_t bytes = streamBytesAsked_;
+        ReleaseStream();
+        if (!CreateStreamBuffer(format, bytes)) {
+            reader->Close();
+            return 0;
+        }
+    }
+    uint32_t status = 0;
+    if (!Check(Mixer().GetStatus(streamVoice_, &status), "GetStatus Streaming Buffer") ||
+        ((status & plat::kVoiceLost) && !RestoreStream())) {
+        reader->Close();
+        return 0;
+    }
+
+    std::shared_ptr<Feed> feed(new (std::nothrow) Feed);
+    if (!feed) return 0;
+    feed->device = device_;
+    feed->events = events_;
+    feed->reader = std::move(reader);
+    feed->stream = streamVoice_;
+    feed->bytes = streamBytes_;
+    feed->loop = loop != 0;
+    feed->silence = format.bitsPerSample == 8 ? 0x80 : 0;
+    feed_ = feed;
+
+    // The first half is filled here, before the thread exists, so music that cannot be read is
+    // reported as a failure instead of a silent success.
+    if (!FillStream(*feed, 0, feed->bytes / 2)) {
+        feed->reader->Close();
+        return 0;
+    }
+    events_->ResetAll();
+    if (!Check(Mixer().Play(streamVoice_, true), "Play")) {
+        feed->reader->Close();
+        return 0;
+    }
+    try {
+        feeder_ = std::thread(&CKezDS::RunFeeder, feed);
+    } catch (const std::system_error&) {
+        KezErrorReport("ストリーミング用 スレッド作成に失敗\n", kSource, __LINE__);
         Mixer().Stop(streamVoice_);
         Mixer().Rewind(streamVoice_);
+        feed->reader->Close();
+        return 0;
     }
     return 1;
 }
 
+void CKezDS::RunFeeder(std::shared_ptr<Feed> feed) {
+    const uint32_t half = feed->bytes / 2;
+    for (bool running = true; running;) {
+        switch (feed->events->WaitAny()) {
+            case kEventHalf0:  // the cursor passed offset 0: the second half has played
+                FillStream(*feed, half, half);
+                break;
+            case kEventHalf1:  // the cursor passed the middle: the first half has played
+                FillStream(*feed, 0, half);
+                break;
+            case kEventStop:
+                feed->reader->Close();
+                running = false;
+                break;
+            default:
+                running = false;
+                break;
+        }
+    }
+    feed->MarkDone();
+}
+
+int CKezDS::FillStream(Feed& feed, uint32_t offset, uint32_t n) {
+    if (!feed.device || feed.stream == plat::kNoVoice || n == 0) return 0;
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[n]);
+    if (!block) return 0;
+    uint32_t got = 0;
+    if (feed.loop) {
+        for (int shortReads = 0;;) {
+            got += std::min(feed.reader->Read(block.get() + got, n - got), n - got);
+            if (got == n) break;
+            if (++shortReads == kMaxShortReads) return 0;
+            feed.reader->Rewind();
+        }
+    } else {
+        // Once through, then silence until the music is stopped.
+        while (got < n) {
+            uint32_t r = std::min(feed.reader->Read(block.get() + got, n - got), n - got);
+            if (r == 0) break;
+            got += r;
+        }
+        std::memset(block.get() + got, feed.silence, n - got);
+    }
+    plat::AudioMixer& mixer = feed.device->Mixer();
+    plat::LockedSpan parts[2];
+    if (!Check(mixer.Lock(feed.stream, offset, n, parts), "Lock")) return 0;
+    std::memcpy(parts[0].data, block.get(), parts[0].bytes);
+    if (parts[1].bytes) std::memcpy(parts[1].data, block.get() + parts[0].bytes, parts[1].bytes);
+    return Check(mixer.Unlock(feed.stream), "Unlock");
+}
+
+int CKezDS::StopStream() {
+    if (device_ && streamVoice_ != plat::kNoVoice) {
+        Mixer().Stop(streamVoice_);  // a playing buffer tells the feeder through its stop event
+        Mixer().Rewind(streamVoice_);
+    }
+    if (!feeder_.joinable()) return 1;
+    // The feeder's own state decides, not the buffer's: it may be between refills of a buffer that
+    // was never started or was stopped already.
+    for (int round = 0; round < kStopRounds; ++round) {
+        feed_->events->Set(kEventStop);
+        if (feed_->WaitDone(kStopWaitMs)) {
+            feeder_.join();
+            feed_->events->ResetAll();
+            return 1;
+        }
+    }
+    KezErrorReport("ストリーミング用 スレッドが終了しない\n", kSource, __LINE__);
+    return 0;
+}
+
 void CKezDS::ReleaseStream() {
-    StopStream();
+    // A feeder that will not end is left to end by itself; it keeps what it uses alive.
+    if (!StopStream()) feeder_.detach();
+    feed_.reset();
     if (device_) Mixer().DestroyVoice(streamVoice_);
     streamVoice_ = plat::kNoVoice;
     events_.reset();
@@ -294,7 +491,8 @@ void CKezDS::ReleaseStream() {
 
 int CKezDS::SetStreamVolume(float volume) {
     if (!device_ || streamVoice_ == plat::kNoVoice) return 0;
-    return Check(Mixer().SetVolume(streamVoice_, VolumeToAttenuation(volume)), "SetVolume(Streaming)");
+    streamAttenuation_ = VolumeToAttenuation(volume);
+    return Check(Mixer().SetVolume(streamVoice_, streamAttenuation_), "SetVolume(Streaming)");
 }
 
 int CKezDS::RestoreStream() {

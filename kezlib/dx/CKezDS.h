@@ -67,9 +67,15 @@ public:
     int CreateStaticBuffer(int slot);
     int RestoreBuffer(int slot);
 
+    // bytes is rounded down to a whole number of sample frames in each half, and remembered for
+    // the buffers that streams in other formats need.
     int CreateStreamBuffer(const WAVEFORMATEX& format, uint32_t bytes);
-    // Stops the music and waits for the feeder to end; 0 when it did not end within about two
-    // seconds (it is then left to finish, and no new music starts until it has).
+    // Stops the music playing, opens the named stream (its kind is the text after the first ".":
+    // "wav", "mp3", "np3" or "bgm", any case) from the archive, fills the first half of the buffer
+    // and starts it with a feeder thread; 1/0. loop 0 plays the stream once and then silence.
+    int PlayStream(KezArcStream* arc, const char* name, int loop);
+    // Stops the music and waits for the feeder thread to end; 0 when it did not end within about
+    // two seconds (it is then left to finish, and no new music starts until it has).
     int StopStream();
     void ReleaseStream();
     int SetStreamVolume(float volume);
@@ -88,6 +94,12 @@ public:
     plat::AudioMixer* GetMixer() const { return device_ ? &device_->Mixer() : nullptr; }
     plat::VoiceId GetSlotVoice(int slot) const;
     plat::VoiceId GetStreamVoice() const { return streamVoice_; }
+    // 1 while a feeder thread is running (or has not been waited for).
+    int IsStreamFeeding() const { return feeder_.joinable(); }
+
+protected:
+    // The reader of a stream kind; null for a kind no reader reads.
+    virtual std::unique_ptr<CKezStreamReader> MakeStreamReader(const char* kind);
 
 private:
     struct Slot {
@@ -97,7 +109,13 @@ private:
         WAVEFORMATEX format{};
     };
 
+    // What the feeder thread works with. The thread holds it too, so a feeder that has to be
+    // abandoned at shutdown never touches freed memory.
+    struct Feed;
+
     Slot* SlotAt(int slot) const;
+    static int FillStream(Feed& feed, uint32_t offset, uint32_t n);
+    static void RunFeeder(std::shared_ptr<Feed> feed);
     plat::AudioMixer& Mixer() const { return device_->Mixer(); }
 
     int slotCount_;
@@ -105,6 +123,10 @@ private:
     std::unique_ptr<Slot[]> slots_;
     plat::VoiceId streamVoice_ = plat::kNoVoice;
     uint32_t streamBytes_ = 0;
+    uint32_t streamBytesAsked_ = 0;
+    int32_t streamAttenuation_ = 0;  // carried over to a buffer made again for another format
     std::shared_ptr<plat::AutoResetEvents> events_;
+    std::thread feeder_;
+    std::shared_ptr<Feed> feed_;  // owns the current reader
     WAVEFORMATEX streamFormat_{};
 };
