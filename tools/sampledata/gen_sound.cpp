@@ -3,10 +3,12 @@
 // music has a tune of its own, so a listener can tell which one plays.
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/plat_audio_format.h"
+#include "src/base/SoundFrontEnd.h"
 #include "tools/sampledata/SampleData.h"
 
 namespace {
@@ -86,7 +88,7 @@ std::vector<uint8_t> BgmEntry(const std::vector<int16_t>& stereo) {
     return out;
 }
 
-// Effects whose names say what they are heard as; the rest get a sound derived from the name.
+// Effects whose names say what they are heard as; every other gets a sound derived from its name.
 struct NamedEffect {
     const char* name;
     Effect effect;
@@ -109,15 +111,10 @@ const NamedEffect kNamedEffects[] = {
     {"Cpu_door", {200, 80, 600, 0.7, 1, false}},
 };
 
-// The other names of the game bank, the special effects and the name-entry voices.
-const char* const kDerivedEffects[] = {
-    "Se000002",  "Se000003",  "Se000004",  "Se000013",    "Se000014",    "Se000010",    "Se000022",
-    "Se000012",  "Se000023",  "Se000024",  "Se000015",    "Se000016",    "Se000017",    "Se000018",
-    "Segig002",  "Segig003",  "Segig004",  "M_SESSHOKU1", "M_SESSHOKU2", "M_SESSHOKU3", "Se_10",
-    "QT3RSE001", "QT3RSE002", "QT3RSE003", "QT3RSE007",   "Se_03b",      "Se_04",       "Se_05",
-    "Se_06",     "Cpu_demo",  "Se_07",     "Pel_01",      "Name_0",      "Name_1",      "Name_2",
-    "Name_3",    "Name_4",    "Name_5",    "Name_6",      "Name_7",      "Name_8",      "Name_9",
-};
+// The effects the front end loads besides its game bank: the two special ones and the voices of
+// the name entry.
+const char* const kOtherEffects[] = {"Se_07",  "Pel_01", "Name_0", "Name_1", "Name_2", "Name_3",
+                                     "Name_4", "Name_5", "Name_6", "Name_7", "Name_8", "Name_9"};
 
 Effect DerivedEffect(const std::string& name) {
     uint32_t h = 2166136261u;
@@ -158,17 +155,18 @@ std::vector<int16_t> Tune(int piece) {
     return out;
 }
 
-const char* const kMusic[] = {"Best",     "Clear",   "Continue", "Cpu",     "DemoE",
-                              "End",      "Game1",   "Game2",    "Game4",   "Name",
-                              "Gameover", "Select1", "Select2",  "Taisen2", "Taisen3"};
+Effect EffectOf(const std::string& name) {
+    for (const NamedEffect& e : kNamedEffects)
+        if (name == e.name) return e.effect;
+    return DerivedEffect(name);
+}
 
 void GenerateSound(sampledata::SampleSet& set) {
-    for (const NamedEffect& e : kNamedEffects)
-        set.AddData(std::string(e.name) + ".sed", SedEntry(Render(e.effect)));
-    for (const char* name : kDerivedEffects)
-        set.AddData(std::string(name) + ".sed", SedEntry(Render(DerivedEffect(name))));
-    for (int i = 0; i < static_cast<int>(std::size(kMusic)); ++i)
-        set.AddMusic(std::string(kMusic[i]) + ".bgm", BgmEntry(Tune(i)));
+    // The bank names some entries twice; each is stored once.
+    std::set<std::string> effects(g_seGameBank, g_seGameBank + kSeGameBankCount);
+    effects.insert(std::begin(kOtherEffects), std::end(kOtherEffects));
+    for (const std::string& name : effects) set.AddData(name + ".sed", SedEntry(Render(EffectOf(name))));
+    for (int i = 0; i < kBgmCount; ++i) set.AddMusic(std::string(g_bgmNames[i]) + ".bgm", BgmEntry(Tune(i)));
 }
 
 const sampledata::Registrar kSound("sound", GenerateSound);
