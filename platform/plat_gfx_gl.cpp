@@ -101,7 +101,7 @@ void main() {
 )";
 
 constexpr int kRingVertices = 1 << 16;
-constexpr size_t kBatchVertices = 6 * 2048;
+constexpr size_t kBatchVertices = size_t{6} * 2048;
 constexpr int kFontColumns = 16;
 constexpr int kFontRows = (kGfxFontGlyphCount + kFontColumns - 1) / kFontColumns;
 
@@ -889,10 +889,11 @@ GLint GlDevice::Stream(const GfxVertex* vertices, int count) {
         glBufferData(GL_ARRAY_BUFFER, kRingVertices * sizeof(GfxVertex), nullptr, GL_STREAM_DRAW);
         ringNext_ = 0;
     }
-    void* p = glMapBufferRange(GL_ARRAY_BUFFER, ringNext_ * sizeof(GfxVertex), count * sizeof(GfxVertex),
+    const auto bytes = static_cast<GLsizeiptr>(count * sizeof(GfxVertex));
+    void* p = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(ringNext_ * sizeof(GfxVertex)), bytes,
                                GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
     if (!p) return -1;
-    std::memcpy(p, vertices, count * sizeof(GfxVertex));
+    std::memcpy(p, vertices, static_cast<size_t>(bytes));
     glUnmapBuffer(GL_ARRAY_BUFFER);
     GLint first = ringNext_;
     ringNext_ += count;
@@ -957,8 +958,9 @@ bool GlDevice::DrawText(int32_t x, int32_t y, uint32_t color, const char* text) 
         int glyph = *p - kGfxFontFirst;
         if (glyph < 0 || glyph >= kGfxFontGlyphCount) glyph = '?' - kGfxFontFirst;
         if (glyph != 0 && quads.size() + 6 <= static_cast<size_t>(kRingVertices)) {
-            float u0 = static_cast<float>(glyph % kFontColumns * kGfxFontCellWidth) / atlasWidth;
-            float v0 = static_cast<float>(glyph / kFontColumns * kGfxFontCellHeight) / atlasHeight;
+            int column = glyph % kFontColumns, row = glyph / kFontColumns;
+            float u0 = static_cast<float>(column * kGfxFontCellWidth) / atlasWidth;
+            float v0 = static_cast<float>(row * kGfxFontCellHeight) / atlasHeight;
             float u1 = u0 + kGfxFontCellWidth / atlasWidth;
             float v1 = v0 + kGfxFontCellHeight / atlasHeight;
             float right = penX + kGfxFontCellWidth;

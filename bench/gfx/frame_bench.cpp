@@ -33,9 +33,10 @@ struct Scene {
         if (!window || renderer.Init() != 0 || renderer.Create(params) != 0) return false;
         renderer.SetRenderState(plat::RenderState::ColorKey, 1);
         renderer.SetRenderState(plat::RenderState::Lighting, 0);
-        std::vector<uint16_t> pixels(64 * 64);
+        std::vector<uint16_t> pixels(size_t{64} * 64);
         for (int t = 0; t < kTextures; ++t) {
-            for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint16_t>(i * 37 + t * 4099);
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = static_cast<uint16_t>(i * 37 + static_cast<size_t>(t) * 4099);
             char name[16];
             std::snprintf(name, sizeof name, "t%d.keh", t);
             std::vector<uint8_t> file = kezpack::EncodeKeh(64, 64, pixels.data());

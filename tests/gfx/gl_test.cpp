@@ -281,7 +281,7 @@ TEST_F(GlTest, TintsAndAlphaModulateTheTexture) {
 }
 
 TEST_F(GlTest, ATextureShowsTheSamePixelsAfterAModeSwitch) {
-    std::vector<uint16_t> picture(16 * 16);
+    std::vector<uint16_t> picture(size_t{16} * 16);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint16_t>(i * 0x0123);
     gfxtest::WriteKeh("pic.keh", 16, 16, picture);
     ASSERT_EQ(renderer.LoadTexture(3, Params("pic.keh", 1)), 3u);
