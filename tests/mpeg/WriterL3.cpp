@@ -165,7 +165,9 @@ void Writer::ChooseScaleFactors(Granule& g, bool intensityRight, const Granule* 
     g.scalefacScale = Uniform(0, 1);
     const bool isShort = g.windowSwitching && g.blockType == 2;
     if (!lsf_) {
-        g.scalefacCompress = Uniform(0, 15);
+        // An intensity right channel with no bits at all is read differently by libmpg123 (band 0
+        // stays out of its intensity region); one scale-factor bit avoids that.
+        g.scalefacCompress = Uniform(intensityRight ? 1 : 0, 15);
         g.preflag = isShort ? 0 : Uniform(0, 1);
         const int slen1 = kMpaL3Slen[g.scalefacCompress][0];
         const int slen2 = kMpaL3Slen[g.scalefacCompress][1];
@@ -397,11 +399,16 @@ std::vector<uint8_t> Writer::Write(int frames) {
         for (int ch = 0; ch < channels_; ++ch) {
             for (int gr = 0; gr < granules_; ++gr) {
                 ChooseBlock(fr.g[gr][ch]);
-                // Intensity stereo over two block types is left to damaged streams.
-                if (intensity_ && ch == 1) fr.g[gr][1] = fr.g[gr][0];
+                // Joint stereo codes both channels with one block type (decoders that reorder short
+                // blocks at different stages agree only then).
+                if ((ms_ || intensity_) && ch == 1) fr.g[gr][1] = fr.g[gr][0];
+                // libmpg123 takes the positions of a low-rate mixed block at MPEG-1 places, so
+                // those stay out of the streams it is compared on.
+                if (intensity_ && lsf_ && fr.g[gr][ch].blockType == 2) fr.g[gr][ch].mixed = false;
             }
             const bool longBoth = !lsf_ && fr.g[0][ch].blockType != 2 && fr.g[1][ch].blockType != 2;
-            fr.scfsi[ch] = longBoth && Chance(0.5) ? Uniform(0, 15) : 0;
+            // (No scale-factor sharing for an intensity right channel: see ChooseScaleFactors.)
+            fr.scfsi[ch] = longBoth && !(intensity_ && ch == 1) && Chance(0.5) ? Uniform(0, 15) : 0;
             if (cov_ && fr.scfsi[ch]) ++cov_->scfsiUsed;
         }
         BitWriter frameMain;
