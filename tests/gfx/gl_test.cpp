@@ -158,6 +158,11 @@ TEST_F(GlTest, TheDepthBufferAsAMaskShowsADrawOnlyInsideIt) {
     Fill(100, 100, 140, 140, kBlack, 0.0f, 300.0f);
     // Something nearer elsewhere, which an equal test must not let through either.
     Fill(200, 100, 240, 140, kBlack, 0.0f, 299.9f);
+    // Tested but not written: a nearer draw shows and leaves the mask as it was.
+    SetDepthMode(2);
+    Fill(100, 100, 110, 110, kGreen, 1.0f, 200.0f);
+    Fill(130, 100, 140, 110, kGreen, 1.0f, 400.0f);  // behind the mask
+    Fill(150, 100, 160, 110, kGreen, 1.0f, 200.0f);  // outside it
     SetDepthMode(3);
     Fill(80, 80, 260, 160, kRed, 1.0f, 300.0f);
     renderer.EndScene();
@@ -165,6 +170,8 @@ TEST_F(GlTest, TheDepthBufferAsAMaskShowsADrawOnlyInsideIt) {
     ExpectPixel(100, 100, kRed, 0);
     ExpectPixel(139, 139, kRed, 0);
     ExpectPixel(120, 120, kRed, 0);
+    ExpectPixel(135, 105, kRed, 0);
+    ExpectPixel(155, 105, kGreen, 0);
     for (auto [x, y] : {std::pair{99, 120}, {140, 120}, {120, 99}, {120, 140}, {220, 120}, {90, 90}})
         ExpectPixel(x, y, kBlack, 0);
 }
