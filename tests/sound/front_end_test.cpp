@@ -104,6 +104,13 @@ TEST_F(FrontEnd, EverySampleAndPieceOfMusicTheGameNamesIsInTheSampleData) {
     }
     EXPECT_EQ(ReportLines(), lines) << ReportBody();
     for (int id = 0; id < kSeGameBankCount; ++id) EXPECT_NE(g_kezDS.GetSlotVoice(id), plat::kNoVoice) << id;
+
+    // The MPEG copy of the first tune plays through the MPEG reader (after the encoder's delay).
+    ASSERT_EQ(g_kezDS.PlayStream(&bgm, "Best.mp3", 1), 1);
+    std::vector<int16_t> out = soundtest::Mix(Mixer(), 8000);
+    int peak = 0;
+    for (int16_t v : out) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GT(peak, 4000);
 }
 
 TEST_F(FrontEnd, RequestsPlayOnceEachAtTheEndOfTheUpdate) {

@@ -3,12 +3,16 @@
 // music has a tune of its own, so a listener can tell which one plays.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/plat_audio_format.h"
 #include "src/base/SoundFrontEnd.h"
+#include "tools/kezpack/KezPackArchive.h"
 #include "tools/sampledata/SampleData.h"
 
 namespace {
@@ -155,6 +159,51 @@ std::vector<int16_t> Tune(int piece) {
     return out;
 }
 
+// "Best" once more as MPEG audio (Layer III at 22050 Hz, the low-rate kind), so that the MPEG
+// reader can be played from the sample data too. Debian's encoder makes it; without it the
+// data set cannot be made, which names the package to install.
+bool EncodeMp3(const std::vector<int16_t>& stereo, std::vector<uint8_t>* mp3, std::string* error) {
+    std::random_device random;
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("plinkaroo-sound-" + std::to_string(random()));
+    std::error_code ec;
+    if (!std::filesystem::create_directory(dir, ec)) {
+        *error = dir.string() + ": " + ec.message();
+        return false;
+    }
+    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F'};
+    uint32_t dataBytes = static_cast<uint32_t>(stereo.size() * 2);
+    for (uint8_t b : LittleEndian32(36 + dataBytes)) wav.push_back(b);
+    for (char c : std::string("WAVEfmt ")) wav.push_back(static_cast<uint8_t>(c));
+    for (uint8_t b : LittleEndian32(16)) wav.push_back(b);
+    size_t at = wav.size();
+    wav.resize(at + 16);
+    plat::WriteWaveFormat(plat::PcmWaveFormat(kRate, 2, 16), wav.data() + at);  // the first 16 bytes
+    for (char c : std::string("data")) wav.push_back(static_cast<uint8_t>(c));
+    for (uint8_t b : LittleEndian32(dataBytes)) wav.push_back(b);
+    AppendSamples(wav, stereo);
+
+    std::string in = (dir / "in.wav").string(), out = (dir / "out.mp3").string();
+    bool ok = kezpack::WriteFileReplacing(in, wav, error);
+    if (ok && (in.find('\'') != std::string::npos || out.find('\'') != std::string::npos)) {
+        *error = "the temporary directory " + dir.string() + " has a quote in its name";
+        ok = false;
+    }
+    if (ok) {
+        // -t: no encoder information frame, which would play as a frame of silence.
+        std::string command = "lame --quiet -t -b 64 '" + in + "' '" + out + "'";
+        int status = std::system(command.c_str());
+        if (status != 0) {
+            *error = "\"" + command + "\" failed (status " + std::to_string(status) +
+                     "); install Debian's lame package";
+            ok = false;
+        }
+    }
+    if (ok) ok = kezpack::ReadWholeFile(out, mp3, error);
+    std::filesystem::remove_all(dir, ec);
+    return ok;
+}
+
 Effect EffectOf(const std::string& name) {
     for (const NamedEffect& e : kNamedEffects)
         if (name == e.name) return e.effect;
@@ -167,6 +216,12 @@ void GenerateSound(sampledata::SampleSet& set) {
     effects.insert(std::begin(kOtherEffects), std::end(kOtherEffects));
     for (const std::string& name : effects) set.AddData(name + ".sed", SedEntry(Render(EffectOf(name))));
     for (int i = 0; i < kBgmCount; ++i) set.AddMusic(std::string(g_bgmNames[i]) + ".bgm", BgmEntry(Tune(i)));
+    std::vector<uint8_t> mp3;
+    std::string error;
+    if (EncodeMp3(Tune(kBgmBest), &mp3, &error))
+        set.AddMusic("Best.mp3", std::move(mp3));
+    else
+        set.Fail("Best.mp3: " + error);
 }
 
 const sampledata::Registrar kSound("sound", GenerateSound);
