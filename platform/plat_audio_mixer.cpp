@@ -331,10 +331,10 @@ void AudioMixer::NotifyAt(Voice& v, uint32_t frame) {
 }
 
 void AudioMixer::MixStatic(Voice& v, int32_t* acc, uint32_t frames) {
-    const int16_t* data = v.data.get();
-    for (uint32_t k = 0; k < frames; ++k) {
-        acc[2 * k] += Scale(data[2 * v.position], v.gain);
-        acc[2 * k + 1] += Scale(data[2 * v.position + 1], v.gain);
+    for (size_t k = 0; k < frames; ++k) {
+        const int16_t* frame = v.data.get() + size_t{2} * v.position;
+        acc[2 * k] += Scale(frame[0], v.gain);
+        acc[2 * k + 1] += Scale(frame[1], v.gain);
         if (++v.position == v.frames) {
             v.position = 0;
             if (!v.looping) {
@@ -347,8 +347,8 @@ void AudioMixer::MixStatic(Voice& v, int32_t* acc, uint32_t frames) {
 
 void AudioMixer::MixStream(Voice& v, int32_t* acc, uint32_t frames) {
     const uint8_t* ring = v.ring.get();
-    const uint32_t block = v.format.blockAlign;
-    for (uint32_t k = 0; k < frames; ++k) {
+    const size_t block = v.format.blockAlign;
+    for (size_t k = 0; k < frames; ++k) {
         uint32_t next = v.position + 1 == v.frames ? 0 : v.position + 1;
         Frame a = ReadFrame(ring + v.position * block, v.format);
         if (v.remainder == 0) {
@@ -377,7 +377,8 @@ void AudioMixer::Mix(int16_t* out, uint32_t frames) {
     std::lock_guard<std::mutex> lock(mutex_);
     while (frames > 0) {
         uint32_t n = std::min(frames, kChunkFrames);
-        std::fill(acc_, acc_ + 2 * n, 0);
+        const size_t samples = size_t{2} * n;
+        std::fill(acc_, acc_ + samples, 0);
         for (auto& v : voices_) {
             if (!v->playing) continue;
             if (v->stream)
@@ -385,9 +386,9 @@ void AudioMixer::Mix(int16_t* out, uint32_t frames) {
             else
                 MixStatic(*v, acc_, n);
         }
-        for (uint32_t i = 0; i < 2 * n; ++i)
+        for (size_t i = 0; i < samples; ++i)
             out[i] = static_cast<int16_t>(std::clamp(acc_[i], -32768, 32767));
-        out += 2 * n;
+        out += samples;
         frames -= n;
     }
 }

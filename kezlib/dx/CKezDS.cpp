@@ -44,14 +44,15 @@ bool SameAsciiIgnoringCase(const char* a, const char* b) {
 }  // namespace
 
 const char* KezGetDSErrorString(int32_t result) {
+    // In the order of the result codes.
+    // clang-format off
     static const char* const kTexts[] = {
         "成功",
         "要求されたCOMインターフェイスは得られない。",
         "呼び出した関数はここではサポートされていない。",
         "未確定なエラーが DirectSound サブシステムの中で起こった。",
         "オブジェクトはCOM集成化をサポートしない。",
-        "DirectSound "
-        "サブシステムは呼び出しの要求を完了するために十分なメモリを割り当てることができなかった。",
+        "DirectSound サブシステムは呼び出しの要求を完了するために十分なメモリを割り当てることができなかった。",
         "無効なパラメータが関数に渡された。",
         "要求は優先レベルのようなリソースが他の呼び出しによってすでに使用中であるため失敗した。",
         "呼び出しによって要求するコントロール（ボリューム、パンなど）は利用可能ではない。",
@@ -62,9 +63,9 @@ const char* KezGetDSErrorString(int32_t result) {
         "オブジェクトはすでに初期化されている。",
         "バッファメモリが失われたため、リストアしなければならない。",
         "この呼び出しを成功させないために、他のアプリケーションがより高い優先レベルをもつ。",
-        "他のメソッドが呼び出される前にIDirectSound::Initialize "
-        "メソッドが呼び出されなかったか、あるいは呼び出しが成功しなかった。",
+        "他のメソッドが呼び出される前にIDirectSound::Initialize メソッドが呼び出されなかったか、あるいは呼び出しが成功しなかった。",
     };
+    // clang-format on
     if (result < 0 || result >= static_cast<int32_t>(std::size(kTexts))) return "不明なエラー。";
     return kTexts[result];
 }
@@ -409,7 +410,8 @@ int CKezDS::PlayStream(KezArcStream* arc, const char* name, int loop) {
     return 1;
 }
 
-void CKezDS::RunFeeder(std::shared_ptr<Feed> feed) {
+// The thread's own reference keeps the feed alive for as long as the thread runs.
+void CKezDS::RunFeeder(std::shared_ptr<Feed> feed) {  // NOLINT(performance-unnecessary-value-param)
     const uint32_t half = feed->bytes / 2;
     for (bool running = true; running;) {
         switch (feed->events->WaitAny()) {

@@ -51,7 +51,7 @@ const char* const kMenuSE[] = {"Carsol", "Kettei", "Cancel"};
 }  // namespace
 
 float SoundVolumeOf(uint8_t volume) {
-    return std::clamp(volume * (1.0f / 255.0f), 0.0f, 1.0f);
+    return std::clamp(static_cast<float>(volume) * (1.0f / 255.0f), 0.0f, 1.0f);
 }
 
 void SoundSetArchives(KezArc* data, KezArcStream* music) {

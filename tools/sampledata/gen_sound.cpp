@@ -139,7 +139,7 @@ std::vector<int16_t> Tune(int piece) {
     static const int kScale[] = {0, 2, 4, 7, 9, 12, 14, 16};
     constexpr uint32_t kNoteFrames = kRate * 3 / 8;
     constexpr int kNotes = 8;
-    std::vector<int16_t> out(2 * kNoteFrames * kNotes);
+    std::vector<int16_t> out(size_t{2} * kNoteFrames * kNotes);
     uint32_t seed = 7u + static_cast<uint32_t>(piece) * 2654435761u;
     double root = 196.0 * std::pow(2.0, (piece % 7) / 12.0);
     for (int n = 0; n < kNotes; ++n) {
