@@ -243,7 +243,7 @@ struct MpaConstTables {
     float isRatio[2][8][2];         // [M/S][position][left, right]
     float lsfIsRatio[2][2][64][2];  // [intensity_scale][M/S][entry][left, right]
     float imdctWindow[4][36];
-    float imdct18[18][20];  // DCT-IV of 18: [k][m], padded for vector loads
+    float imdct18[18][24];  // DCT-IV of 18: [k][m], padded for whole vectors
     float imdct6[6][6];
     uint32_t huffPool[kMpaHuffPoolEntries];
     MpaHuffDescriptor huff[32];
@@ -287,11 +287,11 @@ void SynthDct32Dual(const float* in, float* out);
 // The 32 window sums of the ring at position p, into 32 contiguous samples or every second one.
 void SynthWindow(const float* ring, int p, int16_t* out);
 void SynthWindowDual(const float* ring, int p, int16_t* out);
-// Truncates toward zero and clips to 16 bits.
+// Clips to 16 bits and truncates toward zero (anything that is not a number gives -32768).
 inline int16_t SynthToPcm(double sum) {
-    if (sum >= 32767.0) return 32767;
-    if (sum > -32768.0) return static_cast<int16_t>(sum);
-    return -32768;
+    sum = sum > -32768.0 ? sum : -32768.0;
+    sum = sum < 32767.0 ? sum : 32767.0;
+    return static_cast<int16_t>(sum);
 }
 
 // Layer III, first half of a granule (side information, scale factors, Huffman data).

@@ -258,17 +258,32 @@ void L3ReadScaleFactorsLsf(MpaBits& b, int32_t* sf, MpaL3GranuleInfo& gi, bool i
 }
 
 // ---- Huffman data -----------------------------------------------------------------------------
-// Returns the lines written: all of them, or fewer when the data ran past its end mark.
-int L3HuffBigValues(MpaBits& b, float* out, int lines, int tableSelect) {
+namespace {
+
+// Takes one sign bit when `nonZero` and applies it; at least one bit must be held.
+inline int SignedBy(MpaBits& b, int value) {
+    const int taken = value != 0;
+    const int negative = static_cast<int>((b.acc >> (b.count - 1)) & 1u) & taken;
+    b.count -= taken;
+    return (value ^ -negative) + negative;
+}
+
+}  // namespace
+
+// Returns the lines written: all of them, or fewer when the data ran past its end mark (the
+// granule's lines are then all cleared, so where exactly the pairs stop is of no consequence).
+int L3HuffBigValues(MpaBits& bits, float* out, int lines, int tableSelect) {
     const MpaHuffDescriptor& d = g_mpaTables.huff[tableSelect];
     if (d.kind == 0) {
         std::fill(out, out + lines, 0.0f);
         return lines;
     }
-    const uint32_t* pool = g_mpaTables.huffPool;
+    const uint32_t* const head = g_mpaTables.huffPool + d.table;
     const int linbits = d.linbits;
-    for (int i = 0; i < lines; i += 2) {
-        const uint32_t* t = pool + d.table;
+    MpaBits b = bits;
+    int i = 0;
+    while (i < lines) {
+        const uint32_t* t = head;
         int width = static_cast<int>(t[0] & 0xFF);
         uint32_t e = t[1 + BitsPeek(b, width)];
         while ((e >> 24) == 0) {
@@ -280,31 +295,36 @@ int L3HuffBigValues(MpaBits& b, float* out, int lines, int tableSelect) {
         BitsDrop(b, static_cast<int>(e >> 24));
         int x = static_cast<int>((e >> 8) & 0xFF);
         int y = static_cast<int>((e >> 16) & 0xFF);
-        if (e & 0xFF) {
-            if (x) {
-                if (x == 15 && linbits) x += static_cast<int>(BitsGet(b, linbits));
-                if (BitsGet(b, 1)) x = -x;
-            }
-            if (y) {
-                if (y == 15 && linbits) y += static_cast<int>(BitsGet(b, linbits));
-                if (BitsGet(b, 1)) y = -y;
-            }
+        if (linbits) {
+            if (x == 15) x += static_cast<int>(BitsGet(b, linbits));
+            BitsFill(b, 1);
+            x = SignedBy(b, x);
+            if (y == 15) y += static_cast<int>(BitsGet(b, linbits));
+            BitsFill(b, 1);
+            y = SignedBy(b, y);
+        } else {
+            BitsFill(b, 2);
+            x = SignedBy(b, x);
+            y = SignedBy(b, y);
         }
         out[i] = static_cast<float>(x);
         out[i + 1] = static_cast<float>(y);
-        if (BitsPastEnd(b)) return i + 2;
+        i += 2;
+        if (BitsPastEnd(b)) break;
     }
-    return lines;
+    bits = b;
+    return i;
 }
 
-int L3HuffCount1(MpaBits& b, float* out, int lineRoom, int bitsLeft, int tableSelect) {
+int L3HuffCount1(MpaBits& bits, float* out, int lineRoom, int bitsLeft, int tableSelect) {
     const int maxQuads = lineRoom / 4;
+    MpaBits b = bits;
     int quads = 0;
     while (quads < maxQuads) {
         int value;
         if (tableSelect == 0) {
             if (bitsLeft <= 0) break;
-            if (b.count < 10) BitsLoad(b);
+            BitsFill(b, 10);
             const uint8_t* e = g_mpaTables.count1A[BitsPeekNoFill(b, 6)];
             BitsDrop(b, e[0]);
             bitsLeft -= e[0];
@@ -312,20 +332,17 @@ int L3HuffCount1(MpaBits& b, float* out, int lineRoom, int bitsLeft, int tableSe
         } else {
             if (bitsLeft < 4) break;
             bitsLeft -= 4;
-            value = static_cast<int>(~BitsGet(b, 4) & 15);
+            BitsFill(b, 8);
+            value = static_cast<int>(~BitsGetNoFill(b, 4) & 15);
         }
         float* q = out + 4 * quads;
-        for (int i = 0; i < 4; ++i) {
-            float v = 0.0f;
-            if (value & (8 >> i)) {
-                v = BitsGet(b, 1) ? -1.0f : 1.0f;
-                --bitsLeft;
-            }
-            q[i] = v;
-        }
+        for (int k = 0; k < 4; ++k) q[k] = static_cast<float>(SignedBy(b, (value >> (3 - k)) & 1));
+        static constexpr int kOnes[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+        bitsLeft -= kOnes[value];
         ++quads;
         if (BitsPastEnd(b)) break;
     }
+    bits = b;
     if (bitsLeft < 0 && quads > 0) std::fill(out + 4 * (quads - 1), out + 4 * quads, 0.0f);
     for (int q = quads - 1; q >= 0; --q) {
         const float* v = out + 4 * q;

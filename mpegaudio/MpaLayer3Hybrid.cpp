@@ -13,10 +13,10 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-inline float Pow43(float v) {
-    const int i = static_cast<int>(v);
-    if (static_cast<unsigned>(i + 32) < 64u) return g_mpaTables.pow43[i + 32];
-    const double d = v;
+// |q|^(4/3) with the sign of q: a table for small magnitudes, computed for the rare large ones.
+inline float Pow43(int q) {
+    if (static_cast<unsigned>(q + 32) < 64u) return g_mpaTables.pow43[q + 32];
+    const double d = q;
     return static_cast<float>(std::cbrt(std::fabs(d)) * d);
 }
 
@@ -42,21 +42,32 @@ double BlockWindow(int type, int i) {
     }
 }
 
-// DCT-IV of length 18: y[m] = sum x[k] cos(pi / 18 (m + 1/2)(k + 1/2)), into 20 values.
-inline void Dct4Of18(const float* x, float* y) {
-    float acc[20] = {};
+// DCT-IV of length 18: y[m] = sum x[k] cos(pi / 18 (m + 1/2)(k + 1/2)), into 24 values (the
+// coefficient rows are padded for whole vectors). Built for AVX2 as well, chosen at run time.
+using Float8 = float __attribute__((vector_size(32)));
+
+__attribute__((target_clones("avx2", "default"))) void Dct4Of18(const float* x, float* y) {
+    Float8 a0 = {}, a1 = {}, a2 = {};
     for (int k = 0; k < 18; ++k) {
-        const float xk = x[k];
         const float* c = g_mpaTables.imdct18[k];
-        for (int m = 0; m < 20; ++m) acc[m] += xk * c[m];
+        const float xk = x[k];
+        Float8 c0, c1, c2;
+        __builtin_memcpy(&c0, c, sizeof(c0));
+        __builtin_memcpy(&c1, c + 8, sizeof(c1));
+        __builtin_memcpy(&c2, c + 16, sizeof(c2));
+        a0 += xk * c0;
+        a1 += xk * c1;
+        a2 += xk * c2;
     }
-    std::memcpy(y, acc, sizeof(acc));
+    __builtin_memcpy(y, &a0, sizeof(a0));
+    __builtin_memcpy(y + 8, &a1, sizeof(a1));
+    __builtin_memcpy(y + 16, &a2, sizeof(a2));
 }
 
 // The 36-point IMDCT of one subband is the DCT-IV read out with the symmetries
 // x[i] = y[9 + i], x[9 + i] = -y[17 - i], x[27 + i] = -y[i]; the windows carry those signs.
 inline void Imdct36(const float* in, const float* overlap, float* out, float* newOverlap, const float* win) {
-    float y[20];
+    float y[24];
     Dct4Of18(in, y);
     for (int i = 0; i < 9; ++i) {
         out[i] = y[9 + i] * win[i] + overlap[i];
@@ -192,12 +203,11 @@ void L3Dequantize(float* xr, int32_t* nonZero, const int32_t* scalefac, const Mp
     for (int band = 0; band < block->longBands && longBounds[band] < lines; ++band) {
         const int pre = gi.preflag ? kMpaL3Pretab[band] : 0;
         const float f = gain * t.sfFactor[scale][pre][scalefac[kMpaSfLong + band]];
-        bool any = false;
+        int any = 0;
         for (int i = longBounds[band]; i < longBounds[band + 1]; ++i) {
-            if (xr[i] != 0.0f) {
-                xr[i] = Pow43(xr[i]) * f;
-                any = true;
-            }
+            const int q = static_cast<int>(xr[i]);
+            any |= q;
+            xr[i] = Pow43(q) * f;
         }
         if (any) lastLong = band;
         processed = longBounds[band + 1];
@@ -211,14 +221,11 @@ void L3Dequantize(float* xr, int32_t* nonZero, const int32_t* scalefac, const Mp
                 const float f = gain * t.subblockGain[gi.subblockGain[w]] *
                                 t.sfFactor[scale][0][scalefac[kMpaSfShort + 13 * w + band]];
                 const float* in = xr + start + w * width;
-                bool any = false;
+                int any = 0;
                 for (int i = 0; i < width; ++i) {
-                    float v = in[i];
-                    if (v != 0.0f) {
-                        v = Pow43(v) * f;
-                        any = true;
-                    }
-                    reordered[3 * i + w] = v;
+                    const int q = static_cast<int>(in[i]);
+                    any |= q;
+                    reordered[3 * i + w] = Pow43(q) * f;
                 }
                 if (any) block->lastShortBand[w] = band;
             }

@@ -75,20 +75,14 @@ inline void Dct32(const float* in, float* out) {
     std::memcpy(out, x, sizeof(x));
 }
 
-using Double2 = double __attribute__((vector_size(16)));
-
-inline Double2 Load2(const double* p) {
-    Double2 v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
+using Double4 = double __attribute__((vector_size(32)));
 
 // Sixteen taps per output from eight ring rows p, p + 64, ... ("even") and eight rows p + 32,
 // p + 96, ... ("odd"), summed in double precision, where each product of two floats is exact.
-// Each row position feeds two outputs, so the sums are gathered by position, two at a time, and
-// put in output order at the end.
-template <int kStride>
-inline void Window(const float* ring, int p, int16_t* out) {
+// Each row position feeds two outputs, so the sums are gathered by position, four at a time, and
+// put in output order at the end. Built for AVX2 as well, chosen at run time; every lane does
+// the same operations in the same order, so both give the same sums.
+__attribute__((target_clones("avx2", "default"))) void WindowSums(const float* ring, int p, double* sums) {
     const MpaConstTables& t = g_mpaTables;
     const float* even[8];
     const float* odd[8];
@@ -99,26 +93,38 @@ inline void Window(const float* ring, int p, int16_t* out) {
         mid += t.windowMid[k] * odd[k][0];
         ++odd[k];
     }
-    alignas(16) double evenLo[16], evenHi[16], oddLo[16], oddHi[16];
-    for (int i = 0; i < 16; i += 2) {
-        Double2 el = {0.0, 0.0}, eh = el, ol = el, oh = el;
+    alignas(32) double evenLo[16], evenHi[16], oddLo[16], oddHi[16];
+    for (int i = 0; i < 16; i += 4) {
+        Double4 el = {0.0, 0.0, 0.0, 0.0}, eh = el, ol = el, oh = el;
         for (int k = 0; k < 8; ++k) {
-            const Double2 e = {even[k][i], even[k][i + 1]};
-            const Double2 o = {odd[k][i], odd[k][i + 1]};
-            el += Load2(t.windowEvenLo[k] + i) * e;
-            eh += Load2(t.windowEvenHi[k] + i) * e;
-            ol += Load2(t.windowOddLo[k] + i) * o;
-            oh += Load2(t.windowOddHi[k] + i) * o;
+            const float* e = even[k] + i;
+            const float* o = odd[k] + i;
+            const Double4 ev = {e[0], e[1], e[2], e[3]};
+            const Double4 ov = {o[0], o[1], o[2], o[3]};
+            Double4 w;
+            __builtin_memcpy(&w, t.windowEvenLo[k] + i, sizeof(w));
+            el += w * ev;
+            __builtin_memcpy(&w, t.windowEvenHi[k] + i, sizeof(w));
+            eh += w * ev;
+            __builtin_memcpy(&w, t.windowOddLo[k] + i, sizeof(w));
+            ol += w * ov;
+            __builtin_memcpy(&w, t.windowOddHi[k] + i, sizeof(w));
+            oh += w * ov;
         }
-        std::memcpy(evenLo + i, &el, sizeof(el));
-        std::memcpy(evenHi + i, &eh, sizeof(eh));
-        std::memcpy(oddLo + i, &ol, sizeof(ol));
-        std::memcpy(oddHi + i, &oh, sizeof(oh));
+        __builtin_memcpy(evenLo + i, &el, sizeof(el));
+        __builtin_memcpy(evenHi + i, &eh, sizeof(eh));
+        __builtin_memcpy(oddLo + i, &ol, sizeof(ol));
+        __builtin_memcpy(oddHi + i, &oh, sizeof(oh));
     }
-    double sums[32];
     for (int j = 0; j < 16; ++j) sums[j] = evenLo[j] + oddLo[15 - j];
     sums[16] = mid;
     for (int j = 17; j < 32; ++j) sums[j] = evenHi[32 - j] + oddHi[j - 17];
+}
+
+template <int kStride>
+inline void Window(const float* ring, int p, int16_t* out) {
+    double sums[32];
+    WindowSums(ring, p, sums);
     if (g_mpa.probe) {
         double* probe = g_mpa.probe + (out - g_mpa.pcmBase);
         for (int j = 0; j < 32; ++j) probe[j * kStride] = sums[j];
