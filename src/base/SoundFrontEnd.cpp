@@ -29,8 +29,8 @@ constexpr uint32_t kStreamBytes = 88200;  // one second of the device format
 
 int g_soundEnabled = 0;
 uint8_t g_seRequests[kSeSlotCount];
-KezArc* g_dataArchive = nullptr;
-KezArcStream* g_musicArchive = nullptr;
+KezArc* g_sampleArchive = nullptr;
+KezArcStream* g_streamArchive = nullptr;
 
 bool IsSlot(SeId id) {
     return id >= 0 && id < kSeSlotCount;
@@ -41,7 +41,7 @@ int LoadSample(SeId id, const char* name, uint8_t volume) {
     if (!IsSlot(id) || !name) return 0;
     char entry[64];
     if (std::snprintf(entry, sizeof entry, "%s.sed", name) >= static_cast<int>(sizeof entry)) return 0;
-    if (!g_kezDS.LoadSed(g_dataArchive, id, entry)) return 0;
+    if (!g_kezDS.LoadSed(g_sampleArchive, id, entry)) return 0;
     g_kezDS.SetVolume(id, SoundVolumeOf(volume));
     return 1;
 }
@@ -55,8 +55,8 @@ float SoundVolumeOf(uint8_t volume) {
 }
 
 void SoundSetArchives(KezArc* data, KezArcStream* music) {
-    g_dataArchive = data;
-    g_musicArchive = music;
+    g_sampleArchive = data;
+    g_streamArchive = music;
 }
 
 int SoundSetup(plat::WindowHandle window) {
@@ -80,7 +80,7 @@ int PlayBGM(int id, int loop) {
     char entry[64];
     std::snprintf(entry, sizeof entry, "%s.bgm", g_bgmNames[id]);
     UpdateBGMVolume();
-    g_kezDS.PlayStream(g_musicArchive, entry, loop);
+    g_kezDS.PlayStream(g_streamArchive, entry, loop);
     return 1;
 }
 
