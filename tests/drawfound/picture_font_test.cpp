@@ -15,13 +15,9 @@
 namespace {
 
 using drawtest::DrawLogTest;
+using drawtest::ExpectPieces;
+using drawtest::Piece;
 using drawtest::SourceOf;
-
-struct Piece {
-    int slot;
-    float x, y;
-    KezRect source;
-};
 
 // The six pieces of the picture in slots 40..45 drawn in place.
 const Piece kInPlace[6] = {
@@ -30,23 +26,7 @@ const Piece kInPlace[6] = {
 };
 
 std::vector<Piece> Pieces() {
-    std::vector<Piece> out;
-    for (const DrawOrder& e : DrawLogTest::Log()) {
-        EXPECT_EQ(e.command.kind, KEZ_SPRITE_POINT);
-        out.push_back({e.slot, e.command.x, e.command.y, SourceOf(e)});
-    }
-    return out;
-}
-
-void ExpectPieces(const std::vector<Piece>& got, const std::vector<Piece>& want) {
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-        SCOPED_TRACE("piece " + std::to_string(i));
-        EXPECT_EQ(got[i].slot, want[i].slot);
-        EXPECT_EQ(got[i].x, want[i].x);
-        EXPECT_EQ(got[i].y, want[i].y);
-        EXPECT_EQ(got[i].source, want[i].source);
-    }
+    return drawtest::Pieces(DrawLogTest::Log());
 }
 
 using SixPiecePicture = DrawLogTest;
