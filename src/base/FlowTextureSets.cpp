@@ -1,0 +1,48 @@
+// The sets between rounds: the stage flow, the next opponent's picture and the challenge result.
+#include <cstdio>
+
+#include "src/base/SixPiecePicture.h"
+#include "src/base/TextureSetItems.h"
+
+namespace {
+
+constexpr TextureSetItem kFlow[] = {SixPiece(116, "E_flow1_", kKey), One(122, "gmfont10"), One(123, "flow0")};
+constexpr TextureSetItem kChallengeResult[] = {
+    SixPiece(0, "ch00_", kKey),
+    Run(7, "ch_kekka", 1, 2),
+    One(9, "gmfont10"),
+    One(10, "font_ch2"),
+};
+
+}  // namespace
+
+TextureSet FlowTextureSet() {
+    return ItemsSet({kFlow});
+}
+
+TextureSet NextOpponentTextureSet(int character, int letter) {
+    if (character < 0 || character > 9) return {};
+    const int art = CharacterArtIndex[character];
+    const char name[] = {'E', '_', 'n', 'e', 'x', 't', static_cast<char>((letter ? 'a' : '0') + art), '_', 0};
+    const TextureSetItem picture[] = {SixPiece(116, name, kNoKey)};
+    return ItemsSet({picture});
+}
+
+TextureSet ChallengeResultTextureSet() {
+    return ItemsSet({kChallengeResult});
+}
+
+// Loaded while the match's textures stand; the touch that would make the new slots resident is
+// one this device does not need.
+int LoadFlowTextures() {
+    return LoadTextureSet(FlowTextureSet());
+}
+
+int LoadNextOpponentTextures(int character, int letter) {
+    const TextureSet set = NextOpponentTextureSet(character, letter);
+    return !set.empty() && LoadTextureSet(set);
+}
+
+int LoadChallengeResultTextures() {
+    return LoadTextureSetAndTouch(ChallengeResultTextureSet());
+}
