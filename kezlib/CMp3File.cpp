@@ -94,10 +94,7 @@ uint32_t CMp3File::Read(void* buffer, uint32_t n) {
         }
         // A frame cut short by the end of the data reads zeros, never bytes of the frame before.
         std::memset(input + held_, 0, inputSize_ - held_);
-        if (!framePrepared_ && held_) {
-            PrepareFrame(input);
-            framePrepared_ = true;
-        }
+        const uint32_t restoredNext = RestoreFrameStarts(input);
         const MpaFrameResult r = MpaDecodeFrame(input, reinterpret_cast<int16_t*>(pcm_.Get()));
         if (r.consumed <= 0) {
             // Whatever follows the last frame (a tag, damage) ends the stream.
@@ -109,7 +106,7 @@ uint32_t CMp3File::Read(void* buffer, uint32_t n) {
             static_cast<uint32_t>(r.consumed) < held_ ? static_cast<uint32_t>(r.consumed) : held_;
         inputCursor_ = drop;
         held_ -= drop;
-        framePrepared_ = false;
+        framePrepared_ = restoredNext != 0 && static_cast<uint32_t>(r.consumed) == restoredNext;
         pending_ = static_cast<uint32_t>(r.pcmBytes);
         pcmCursor_ = 0;
     }
@@ -118,6 +115,22 @@ uint32_t CMp3File::Read(void* buffer, uint32_t n) {
     pcmCursor_ += rest;
     pending_ -= rest;
     return n;
+}
+
+// Inverted frame starts are put right before decoding: the held frame's own, and the next
+// frame's, which Layer II looks at to tell whether the frame ends in a padding byte. Returns the
+// offset of the next frame's start when it was restored, else 0.
+uint32_t CMp3File::RestoreFrameStarts(uint8_t* input) {
+    if (!FramesStartInverted() || held_ == 0) return 0;
+    if (!framePrepared_) input[0] = static_cast<uint8_t>(~input[0]);
+    framePrepared_ = true;
+    if (held_ < 4 || input[0] != 0xFF) return 0;
+    const uint32_t padding = (input[2] >> 1) & 1;
+    const uint32_t next =
+        static_cast<uint32_t>(info_.frameBytes) + padding * (header_.layerCode == 3 ? 4 : 1);
+    if (next >= held_) return 0;
+    input[next] = static_cast<uint8_t>(~input[next]);
+    return next;
 }
 
 WAVEFORMATEX* CMp3File::GetFormat(WAVEFORMATEX* format) {

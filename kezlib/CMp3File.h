@@ -28,14 +28,16 @@ public:
 protected:
     // Back to the first frame with a fresh decoder stream and empty buffers; 1/0.
     int Reset();
-    // What the stored frames need before decoding (NP30 frames begin with an inverted byte).
-    virtual void PrepareFrame(uint8_t* /*frame*/) {}
+    // Stored frames begin with their first byte inverted (NP30).
+    virtual bool FramesStartInverted() const { return false; }
     // Sets up everything from the stream's records, with the frames from byte dataStart of the
     // source; 1/0 (closed on failure).
     int Begin(const MpaHeader& header, const MpaOutputInfo& info, const WAVEFORMATEX& format,
               uint32_t dataStart);
 
 private:
+    uint32_t RestoreFrameStarts(uint8_t* input);
+
     uint32_t dataStart_ = 0;
     int64_t size_ = 0;
     MpaHeader header_{};
@@ -49,6 +51,6 @@ private:
     uint32_t pending_ = 0;  // decoded bytes not yet delivered, from pcmCursor_ on
     uint32_t pcmCursor_ = 0;
     bool inputEnded_ = false;
-    bool framePrepared_ = false;  // the held input starts with a frame already made ready
+    bool framePrepared_ = false;  // the held input starts with a frame byte already restored
     WAVEFORMATEX format_{};
 };

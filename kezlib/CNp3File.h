@@ -20,5 +20,5 @@ public:
     int Open(const char* name) override;
 
 protected:
-    void PrepareFrame(uint8_t* frame) override { frame[0] = static_cast<uint8_t>(~frame[0]); }
+    bool FramesStartInverted() const override { return true; }
 };
