@@ -9,14 +9,9 @@
 #include "src/play/CShooterLink.h"
 #include "src/play/CStage.h"
 #include "src/play/CellKind.h"
+#include "src/play/FieldEffect.h"
 
 namespace {
-
-// Effect ids by colour: pop ring and shards, sparks, giant burst.
-constexpr int kPopEffectIds[8][2] = {{29, 37}, {30, 38}, {31, 39}, {32, 40},
-                                     {34, 42}, {35, 43}, {36, 44}, {33, 41}};
-constexpr int kSparkEffectIds[8] = {15, 16, 17, 18, 19, 20, 21, 22};
-constexpr int kBurstEffectIds[8] = {8, 2, 4, 5, 1, 7, 3, 6};
 
 // Attack sent per dropped cell, by the sender's character.
 constexpr int kAttackCoefficient[10] = {7168, 5120, 8192, 6144, 8192, 9216, 4096, 7168, 7168, 7168};
@@ -203,9 +198,9 @@ CPlayerField::PassResult CPlayerField::PopAndDropPass(PassKind kind, int chainSt
                 if (!silent) {
                     const int px = PixelX(cell.x), py = PixelY(cell.y);
                     if (IsColourKind(cell.kind)) {
-                        FieldEvents().SpawnFieldEffect(kPopEffectIds[cell.kind][0], px, py);
-                        FieldEvents().SpawnFieldEffect(kPopEffectIds[cell.kind][1], px, py);
-                        FieldEvents().SpawnFieldEffect(kSparkEffectIds[cell.kind], px, py);
+                        FieldEvents().SpawnFieldEffect(PopEffectIdTable[cell.kind][0], px, py);
+                        FieldEvents().SpawnFieldEffect(PopEffectIdTable[cell.kind][1], px, py);
+                        FieldEvents().SpawnFieldEffect(SparkEffectIdTable[cell.kind], px, py);
                     }
                     const int step = kind == PassKind::kChain ? chainStep : 0;
                     FieldEvents().SpawnFieldEffect(23 + step, px, py);
@@ -431,7 +426,7 @@ int CPlayerField::HitGiantBubble(int c, int r) {
 void CPlayerField::BreakGiantBubble(int centre) {
     BubbleCell& giant = grid.cells[centre];
     const int colour = (giant.kind - kKindGiantCentreFirst) & 7;
-    FieldEvents().SpawnFieldEffect(kBurstEffectIds[colour], PixelX(giant.x), PixelY(giant.y));
+    FieldEvents().SpawnFieldEffect(BurstEffectIdTable[colour], PixelX(giant.x), PixelY(giant.y));
     SpawnGiantBreak(giant.x, giant.y, giant.swingSide);
     const int c = centre % grid.width, r = centre / grid.width;
     // The six neighbours through the neighbour table, which stays inside the grid.
