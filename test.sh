@@ -26,6 +26,14 @@ ctest --test-dir build/test -LE gui -j "$jobs" --output-on-failure --no-tests=ig
 echo "== window and GL tests"
 with_display ctest --test-dir build/test -L gui -j 1 --output-on-failure --no-tests=ignore
 
+# The sound player's feeder thread is the one place two threads meet.
+echo "== thread sanitizer: sound"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEZ_TSAN=ON -DKEZ_WERROR=ON \
+  -DKEZ_BENCH=OFF >/dev/null
+cmake --build build/tsan -j "$jobs" --target sound_mixer_tests sound_player_tests sound_front_end_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -j "$jobs" --output-on-failure \
+  -R '^(Mixer|MixerStream|StreamFixture|AutoResetEvents|SampleSlots|DSErrors|MusicStream|RealStreams|FrontEnd|DiskOutput)\.'
+
 echo "== optimised build"
 cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEZ_WERROR=ON -DKEZ_TESTS=OFF >/dev/null
 cmake --build build/rel -j "$jobs"

@@ -13,7 +13,13 @@ endif()
 # A match must give the same result in every build: no fused multiply-add, no fast-math.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
-if(KEZ_FUZZ)
+if(KEZ_TSAN)
+  # ThreadSanitizer for the code that runs a second thread (the music feeder). Function-entry
+  # instrumentation is off because run-time dispatched clones (ifuncs) resolve before the
+  # sanitizer's runtime is up.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer --param=tsan-instrument-func-entry-exit=0)
+  add_link_options(-fsanitize=thread)
+elseif(KEZ_FUZZ)
   # Everything a fuzz target links is instrumented for coverage, not only the target itself.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
