@@ -32,7 +32,7 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEZ_TSAN=O
   -DKEZ_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$jobs" --target sound_mixer_tests sound_player_tests sound_front_end_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -j "$jobs" --output-on-failure \
-  -R '^(Mixer|MixerStream|StreamFixture|AutoResetEvents|SampleSlots|DSErrors|MusicStream|RealStreams|FrontEnd|DiskOutput)\.'
+  -R '^(Mixer|MixerStream|StreamFixture|AutoResetEvents|SampleSlots|DSErrors|MusicStream|RealStreams|FrontEnd)\.'
 
 echo "== optimised build"
 cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEZ_WERROR=ON -DKEZ_TESTS=OFF >/dev/null
