@@ -529,4 +529,23 @@ TEST(MpaLayer3Test, MidSideGainIsStoredTwoLower) {
     EXPECT_EQ(g_mpa.l3.granule[1][1].globalGain, 151);
 }
 
+// A single-channel frame inside a two-channel stream plays on both channels; once a granule has
+// passed, both channels hold the same.
+TEST(MpaLayer3Test, SingleChannelFramesPlayOnBothChannels) {
+    mpatest::L3Options o;
+    o.bitRateIndex = 9, o.mode = 0, o.fill = 1.0;
+    std::vector<uint8_t> stream = mpatest::WriteL3Stream(o, 4, 6);
+    o.mode = 3;
+    const std::vector<uint8_t> mono = mpatest::WriteL3Stream(o, 3, 7);
+    stream.insert(stream.end(), mono.begin(), mono.end());
+    const mpatest::MpaDecoded d = mpatest::DecodeWithMpa(stream);
+    ASSERT_EQ(d.frames, 7);
+    ASSERT_EQ(d.info.channels, 2);
+    const size_t frame = 1152 * 2;
+    for (size_t i = 5 * frame; i < 7 * frame; i += 2) ASSERT_EQ(d.pcm[i], d.pcm[i + 1]) << i;
+    // Each channel's synthesis moved 18 rows of 32 per granule: 1152 places back per frame.
+    EXPECT_EQ(g_mpa.synth.pos[0], (512 - 7 * 1152 % 512) % 512);
+    EXPECT_EQ(g_mpa.synth.pos[1], g_mpa.synth.pos[0]);
+}
+
 }  // namespace
