@@ -1,11 +1,5 @@
 #include "platform/plat_profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace plat {
@@ -29,53 +23,6 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
-// Reads a whole regular file of at most kProfileMaxBytes. O_NONBLOCK keeps a FIFO put in the
-// file's place from blocking the open.
-ProfileLoad ReadSmallFile(const std::string& path, std::string* out, std::string* why) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        int error = errno;
-        if (why) *why = std::strerror(error);
-        return error == ENOENT ? ProfileLoad::Missing : ProfileLoad::Unreadable;
-    }
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0;
-    if (ok && !S_ISREG(st.st_mode)) {
-        if (why) *why = "not a regular file";
-        ok = false;
-    }
-    if (ok && static_cast<unsigned long long>(st.st_size) > kProfileMaxBytes) {
-        if (why) *why = "larger than " + std::to_string(kProfileMaxBytes) + " bytes";
-        ok = false;
-    }
-    if (ok) {
-        // One byte more than fstat said, to notice a file that grew meanwhile.
-        size_t got = 0;
-        out->resize(static_cast<size_t>(st.st_size) + 1);
-        while (ok && got <= kProfileMaxBytes) {
-            if (got == out->size()) out->resize(std::min(out->size() * 2, kProfileMaxBytes + 1));
-            ssize_t r = ::read(fd, out->data() + got, out->size() - got);
-            if (r < 0 && errno == EINTR) continue;
-            if (r < 0) {
-                if (why) *why = std::strerror(errno);
-                ok = false;
-            }
-            if (r <= 0) break;
-            got += static_cast<size_t>(r);
-        }
-        if (ok && got > kProfileMaxBytes) {
-            if (why) *why = "larger than " + std::to_string(kProfileMaxBytes) + " bytes";
-            ok = false;
-        }
-        out->resize(ok ? got : 0);
-    }
-    ::close(fd);
-    return ok ? ProfileLoad::Ok : ProfileLoad::Unreadable;
-}
-
 }  // namespace
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -85,11 +32,11 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-ProfileLoad ProfileFile::Load(const std::string& path, std::string* why) {
+FileRead ProfileFile::Load(const std::string& path, std::string* why) {
     entries_.clear();
     std::string text;
-    ProfileLoad result = ReadSmallFile(path, &text, why);
-    if (result == ProfileLoad::Ok) Parse(text);
+    FileRead result = ReadSmallFile(path, kProfileMaxBytes, &text, why);
+    if (result == FileRead::Ok) Parse(text);
     return result;
 }
 

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/plat_readfile.h"
+
 namespace plat {
 
 constexpr size_t kProfileMaxBytes = 1 << 20;
@@ -27,13 +29,11 @@ struct ProfileEntry {
     std::string value;
 };
 
-enum class ProfileLoad { Ok, Missing, Unreadable };
-
 class ProfileFile {
 public:
     // Reads and parses the file; on failure there are no entries and *why, when given, says what
     // went wrong.
-    ProfileLoad Load(const std::string& path, std::string* why = nullptr);
+    FileRead Load(const std::string& path, std::string* why = nullptr);
     // Parses text that is already in memory.
     void Parse(std::string_view text);
 

@@ -22,12 +22,12 @@ bool RegistryKey::Open(const std::string& subKey) {
     ProfileFile hive;
     std::string why;
     switch (hive.Load(path, &why)) {
-        case ProfileLoad::Ok:
+        case FileRead::Ok:
             break;
         // No hive at all is the ordinary state before any installer ran.
-        case ProfileLoad::Missing:
+        case FileRead::Missing:
             return false;
-        case ProfileLoad::Unreadable:
+        case FileRead::Unreadable:
             DebugOut((path + ": " + why + "\n").c_str());
             return false;
     }

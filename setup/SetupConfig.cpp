@@ -35,7 +35,7 @@ int LoadSetupIni() {
     plat::ProfileFile ini;
     std::string why;
     // Unreadable is the same as empty: every text keeps its default, the empty text.
-    if (ini.Load(path, &why) != plat::ProfileLoad::Ok) plat::DebugOut((path + ": " + why + "\n").c_str());
+    if (ini.Load(path, &why) != plat::FileRead::Ok) plat::DebugOut((path + ": " + why + "\n").c_str());
     return ReadSetupTexts(ini);
 }
 

@@ -83,6 +83,26 @@ inline void WriteExecutable(const std::string& path, const std::string& script) 
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
+// A 24-bit BMP whose pixel (x, y) is red x, green y, blue 7; bottom-up, or top-down when asked.
+inline std::string BitmapBytes(int w, int h, bool topDown = false) {
+    int stride = (w * 3 + 3) & ~3;
+    std::string b = "BM";
+    auto le = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b += static_cast<char>(v >> (8 * i));
+    };
+    le(54 + stride * h, 4), le(0, 4), le(54, 4), le(40, 4), le(w, 4), le(topDown ? -h : h, 4), le(1, 2),
+        le(24, 2);
+    le(0, 4), le(stride * h, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
+    for (int row = 0; row < h; ++row) {
+        int y = topDown ? row : h - 1 - row;
+        std::string line;
+        for (int x = 0; x < w; ++x) line += {char(7), static_cast<char>(y), static_cast<char>(x)};
+        line.resize(stride, '\0');
+        b += line;
+    }
+    return b;
+}
+
 // Waits up to five seconds for the condition.
 template <typename F>
 bool WaitFor(F condition) {

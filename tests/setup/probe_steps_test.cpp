@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "setup/DisplayProbe.h"
 #include "setup/DxProbe.h"
+#include "testkit/Files.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -236,6 +240,29 @@ TEST(ParseProbeOutput, TakesTheLastCompleteLineWhenItIsALevelCode) {
         {"\n0x601\n", 0x601},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseProbeOutput(c.output), c.level) << c.output;
+}
+
+// Stand-ins for the probe child: each ignores its argument.
+TEST(ProbeDisplayLevelInChild, ATestTheChildDoesNotLiveThroughFailsWithItsLevel) {
+    testkit::TempDir dir;
+    struct Case {
+        const char* what;
+        const char* script;
+        uint32_t level;
+    } cases[] = {
+        {"all pass", "printf '0x0\\n0x300\\n0x600\\n0x700\\n0x800\\n'", 0x800},
+        {"crashes in the third test", "printf '0x0\\n0x300\\n0x600\\n'; kill -SEGV $$", 0x600},
+        {"hangs in the second test", "printf '0x0\\n0x300\\n'; exec sleep 30", 0x300},
+        {"says nothing", "exit 0", 0},
+    };
+    for (const Case& c : cases) {
+        testkit::WriteFileText("child.sh", std::string("#!/bin/sh\n") + c.script + "\n");
+        std::filesystem::permissions("child.sh", std::filesystem::perms::owner_all);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ProbeDisplayLevelInChild(dir / "child.sh", 500), c.level) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+    }
+    EXPECT_EQ(ProbeDisplayLevelInChild(dir / "missing", 500), 0u);
 }
 
 }  // namespace

@@ -83,22 +83,22 @@ TEST(Profile, RefusesWhatIsNotASmallRegularFile) {
     testkit::TempDir dir;
     plat::ProfileFile p;
     std::string why;
-    EXPECT_EQ(p.Load(dir / "absent.ini", &why), plat::ProfileLoad::Missing);
+    EXPECT_EQ(p.Load(dir / "absent.ini", &why), plat::FileRead::Missing);
 
     std::filesystem::create_directory(dir / "folder.ini");
-    EXPECT_EQ(p.Load(dir / "folder.ini", &why), plat::ProfileLoad::Unreadable);
+    EXPECT_EQ(p.Load(dir / "folder.ini", &why), plat::FileRead::Unreadable);
 
     // A FIFO would block an ordinary open until someone writes to it.
     ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
-    EXPECT_EQ(p.Load(dir / "fifo.ini", &why), plat::ProfileLoad::Unreadable);
+    EXPECT_EQ(p.Load(dir / "fifo.ini", &why), plat::FileRead::Unreadable);
     EXPECT_EQ(why, "not a regular file");
 
     testkit::WriteFileText(dir / "huge.ini", "[S]\nK=v\n" + std::string(plat::kProfileMaxBytes, ';'));
-    EXPECT_EQ(p.Load(dir / "huge.ini", &why), plat::ProfileLoad::Unreadable);
+    EXPECT_EQ(p.Load(dir / "huge.ini", &why), plat::FileRead::Unreadable);
     EXPECT_TRUE(p.Entries().empty());
 
     testkit::WriteFileText(dir / "good.ini", "[S]\nK=v\n");
-    EXPECT_EQ(p.Load(dir / "good.ini", &why), plat::ProfileLoad::Ok);
+    EXPECT_EQ(p.Load(dir / "good.ini", &why), plat::FileRead::Ok);
     EXPECT_EQ(*p.Find("s", "k"), "v");
 }
 
