@@ -70,6 +70,19 @@ public:
     // The settle motion of every cell after a landing.
     void UpdateCellMotion();
 
+    // Every row moves down one under a new top row: in the battles a new row of bubbles (the
+    // given eight kinds, or random ones) hangs under a fixed row of ceiling blocks; in the puzzle
+    // types the whole board moves down under an empty top row. The owner's pushed-row count has
+    // already been raised. 1 when the push ends the round.
+    int PushRow(const int* kinds);
+    // 1 when a game-over kind stands in the bottom row; bottom-pop bubbles there fall away.
+    int CheckBottomRow();
+    // Quad and step blocks that reach row 11 fall out of the grid.
+    void ReleaseLowBlocks();
+    // Turns the rows from..to, counted from the bottom, grey; 1 and nothing when the range
+    // reaches the top row.
+    int GreyRows(int from, int to);
+
 private:
     int Allocate(int cellCount);
     void ReadBoard(const CRoundMap& map);

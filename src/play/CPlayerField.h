@@ -17,12 +17,23 @@ constexpr int kTracePoints = 255;
 
 // The aiming guide's record of a traced path (screen-centre-relative 1/16 px).
 struct TrajectoryRecord {
+    int32_t done = 0;
     int32_t pointCount = 0;
+    int32_t scroll = 0;  // the dots' crawl, clock units
     int32_t clock = 0;
     int32_t pointX[kTracePoints] = {};
     int32_t pointY[kTracePoints] = {};
     int32_t pointTime[kTracePoints] = {};  // -1 for a contact or reflection point
+    int32_t hitType = 0;                   // -1 left the field, 1 landing line, 2 bubble, 0 not yet
+    int32_t hitColumn = 0, hitRow = 0;
 };
+
+// A row of the field layouts: origin (1/16 px from the screen centre) and backing rectangle (px).
+struct FieldLayout {
+    int16_t originX, originY;
+    int16_t x, y, width, height;
+};
+extern const FieldLayout kFieldLayouts[7];
 
 class CPlayerField {
 public:
@@ -45,14 +56,32 @@ public:
     CBubblePool pool;
     WallSegmentList walls;
     int32_t rowsPushed = 0;
+    int32_t warning = 0;                        // 1 two shots before a push, 2 one shot before
+    int32_t shakeX = 0;                         // drawing offset of the bubbles
+    int32_t greySweep = 0, greySweepSpeed = 0;  // 8.8 rows turned grey from the bottom
+    int32_t receiptFlag = 0;                    // the bubbles of the last receipt are rising
     int32_t risingCount = 0;
-    int32_t attacksReceived = 0;
     uint8_t forbidden[kForbiddenMaskSize] = {};
+    int32_t attacksReceived = 0;  // its parity picks the attacker's pattern
     int32_t droppedCount = 0;
     int32_t collectPending = 0;
     int32_t collectFlights = 0;
+    int32_t roundRobin = 0;
     TrajectoryRecord trajectory;
     CShooterLink* shooter = nullptr;  // null: nobody to call back
+
+    // Lays the field out for a round; 1, or 0 when the board or the border frame cannot be set
+    // up. shooter keeps what it held.
+    int Init(int player, int gameType, int boardVariant, int side, const CRoundMap* map);
+    // One frame: turn step, motion, flight, landing, chains, settling and drawing, in that order.
+    void Update();
+    void UpdateTurn();
+    // The rules' part of Update: the pool, the walls and a shot's road from flight to settling.
+    void StepShotRules();
+    // The field has lost the round: the stage learns who, the grey sweep begins.
+    void Lose();
+    // The shots between two row pushes, as set at the round's start and after each push.
+    int ComputeShotsPerPush() const;
 
     // 1 when the lowest occupied row is 9 or less (also when the board is empty), else -1.
     int CheckDanger() const;
@@ -135,6 +164,10 @@ public:
     int LowestFreeNeighbour(int column, int row) const;
 
 private:
+    void ReceiveAttack();
+    void UpdateShake();
+    void UpdateGreySweep();
+
     struct PassResult {
         int popped = 0;   // bubbles popped
         int dropped = 0;  // cells given to DropCell
@@ -153,5 +186,9 @@ private:
 
 // 2^n for n >= 2, else 2.
 int PowerOfTwoMin2(int n);
+
+// Both fields shake by one counter; each round starts it afresh, so that a round plays the same
+// whatever was played before it.
+void ResetFieldShake();
 
 extern CPlayerField g_playerField[2];

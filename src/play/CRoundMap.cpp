@@ -1,9 +1,11 @@
 #include "src/play/CRoundMap.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "kezlib/KezArc.h"
 #include "kezlib/KezReport.h"
 #include "src/base/GameRandom.h"
 #include "src/play/CStage.h"
@@ -284,4 +286,36 @@ std::string RoundMapName(int anotherSet, int gameType, int course, int area, int
     }
     if (level < 0 || level > 4 || round < 0 || round > 4) return "";
     return ChallengeName(level, round);
+}
+
+std::unique_ptr<CRoundMap> LoadMapFile(KezArc& archive, const char* name) {
+    char entry[64];
+    std::snprintf(entry, sizeof entry, "%s.map", name);
+    if (archive.GetSize(entry) < 0) {
+        KezErrorReportF(kSource, __LINE__, "round map %s is not in the archive\n", entry);
+        return nullptr;
+    }
+    void* bytes = nullptr;
+    if (!archive.Load(entry, &bytes, 0, 0)) {
+        KezErrorReportF(kSource, __LINE__, "round map %s could not be read\n", entry);
+        return nullptr;
+    }
+    const int64_t size = archive.GetSize(entry);
+    std::unique_ptr<CRoundMap> map =
+        CRoundMap::FromMemory(name, static_cast<const uint8_t*>(bytes), static_cast<size_t>(size));
+    std::free(bytes);
+    return map;
+}
+
+std::unique_ptr<CRoundMap> OpenRoundMap(KezArc& archive, int anotherSet, int gameType, int course, int area,
+                                        int round, int level) {
+    const bool drawsBoard = gameType == kGame2PBattle && (course == 1 || course == 3);
+    const int vsNumber = drawsBoard ? (16 * Random()) >> 15 : 0;
+    const std::string name = RoundMapName(anotherSet, gameType, course, area, round, level, vsNumber);
+    if (name.empty()) {
+        KezErrorReportF(kSource, __LINE__, "no round map for type %d course %d area %d round %d level %d\n",
+                        gameType, course, area, round, level);
+        return nullptr;
+    }
+    return LoadMapFile(archive, name.c_str());
 }

@@ -51,6 +51,16 @@ private:
 
 int GetMapShotColour(const CRoundMap& map, int shot);
 
+class KezArc;
+
+// The entry "<name>.map" of the data archive, checked; null (with a report line) when it is
+// absent, cannot be read or is not a sound map.
+std::unique_ptr<CRoundMap> LoadMapFile(KezArc& archive, const char* name);
+// The map of a round, chosen as RoundMapName does; a 2P BATTLE round draws its board number from
+// Random first.
+std::unique_ptr<CRoundMap> OpenRoundMap(KezArc& archive, int anotherSet, int gameType, int course, int area,
+                                        int round, int level);
+
 // Every map name the game can ask for, in the order of the one name table (647 names).
 const std::vector<std::string>& RoundMapNames();
 // The map of a round: name without ".map", or "" when the combination names none

@@ -9,6 +9,7 @@ public:
     virtual void AddGroupScore(int n, int raisedCap) = 0;
     // To this shooter's own stock, in sixteenths of a bubble; never below 0.
     virtual void AddAttackStock(int amount) = 0;
+    virtual int GetAttackStock() const = 0;
     virtual void ReactToEvent(int dropped) = 0;
     virtual void StepPositionIndex(int step) = 0;
     virtual int GetCharacter() const = 0;

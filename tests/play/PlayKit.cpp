@@ -202,14 +202,7 @@ void StepField(CPlayerField& field) {
     field.walls.Clear();
     field.resolveFlag = 0;
     if (field.resolveCountdown && --field.resolveCountdown == 0) field.resolveFlag = 1;
-    field.pool.Update();
-    field.PushStageWalls();
-    field.grid.PushQuadBlockWalls();
-    field.grid.PushStepBlockWalls();
-    field.StepShots();
-    field.ResolveLanding();
-    field.ChainPop(0);
-    field.SettleShot();
+    field.StepShotRules();
     field.grid.UpdateCellMotion();
 }
 

@@ -123,6 +123,7 @@ public:
     void StepPositionIndex(int step) override { steps.push_back(step); }
     int GetCharacter() const override { return character; }
     int GetAttackMultiplier() const override { return multiplier; }
+    int GetAttackStock() const override { return stock; }
     CShooterLink* GetOpponent() const override { return opponent; }
 
     int character = 0;
