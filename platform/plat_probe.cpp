@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace plat {
@@ -29,7 +30,8 @@ bool Probe16BitPresentation(int width, int height, std::string* why) {
     if (ok) ok = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
     if (ok) {
         for (int y = 0; y < height; ++y)
-            std::memset(static_cast<char*>(pixels) + y * pitch, 0, static_cast<size_t>(width) * 2);
+            std::memset(static_cast<char*>(pixels) + static_cast<ptrdiff_t>(y) * pitch, 0,
+                        static_cast<size_t>(width) * 2);
         SDL_UnlockTexture(texture);
         ok = SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0;
     }

@@ -103,6 +103,7 @@ public:
         // Nothing of ours beyond the three standard streams reaches the child.
         posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         return args[0].find('/') == std::string::npos

@@ -17,7 +17,9 @@ std::string FormatLevelText(uint32_t level, const std::string& verOverStr) {
 int DetectInstallState() {
     g_setupState = SetupState{};
     g_setupState.dxLevel = ProbeDirectXVersion();
-    g_setupState.dxState = g_setupState.dxLevel < kDxLevel7 ? -1 : g_setupState.dxLevel < kDxLevel8 ? 0 : 1;
+    g_setupState.dxState = static_cast<int8_t>(g_setupState.dxLevel < kDxLevel7   ? -1
+                                               : g_setupState.dxLevel < kDxLevel8 ? 0
+                                                                                  : 1);
     g_setupState.levelText = FormatLevelText(g_setupState.dxLevel, g_setupTexts.verOverStr);
 
     plat::RegistryKey key;
