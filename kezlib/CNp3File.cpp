@@ -1,5 +1,6 @@
 #include "kezlib/CNp3File.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -53,9 +54,9 @@ int CNp3File::Open(const char* name) {
     }
     const WAVEFORMATEX format = plat::ReadWaveFormat(h + 4);
     MpaHeader header;
-    for (int i = 0; i < 14; ++i) header.*kHeaderFields[i] = ReadI32(h + 24 + 4 * i);
+    for (ptrdiff_t i = 0; i < 14; ++i) header.*kHeaderFields[i] = ReadI32(h + 24 + 4 * i);
     MpaOutputInfo stored;
-    for (int i = 0; i < 6; ++i) stored.*kInfoFields[i] = ReadI32(h + 80 + 4 * i);
+    for (ptrdiff_t i = 0; i < 6; ++i) stored.*kInfoFields[i] = ReadI32(h + 80 + 4 * i);
     // The buffers are sized from the stored description, so it must be the decoder's own.
     MpaOutputInfo info{};
     if (!IsUsableFormat(format) || !MpaGetOutputInfo(header, &info) || !SameInfo(info, stored)) {

@@ -217,11 +217,11 @@ struct MpaHuffDescriptor {
 struct MpaConstTables {
     // Layers I and II.
     float scaleFactors[64];
-    float l1Steps[17];  // by bits per sample, 2..16
-    float l2Steps[18];  // by class, 1..17
-    int8_t degroup3[32][3];
-    int8_t degroup5[128][3];
-    int8_t degroup9[1024][3];
+    float l1Steps[17];      // by bits per sample, 2..16
+    float l2Steps[18];      // by class, 1..17
+    float degroup3[32][3];  // the three values of each grouped code, centred
+    float degroup5[128][3];
+    float degroup9[1024][3];
     // Synthesis.
     float dctCoef[31];
     // The synthesis window D[i] by ring row k and position, in the order the window sums read

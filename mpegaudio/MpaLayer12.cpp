@@ -1,6 +1,7 @@
 // Layers I and II: bit allocation, scale-factor selection, scale factors and sample requantisation
 // into rows of subband samples for the synthesis.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "mpegaudio/MpaInternal.h"
@@ -39,31 +40,27 @@ void Synthesize(int rows, int16_t* pcm) {
 }
 
 // The grouped classes carry three values in one code, the others three codes of their own.
-inline void ReadTriple(MpaBits& b, int cls, int out[3]) {
+inline void ReadTriple(MpaBits& b, int cls, float out[3]) {
     const MpaConstTables& t = g_mpaTables;
+    const float* grouped = nullptr;
     switch (cls) {
-        case 1: {
-            const int8_t* d = t.degroup3[BitsGet(b, 5)];
-            out[0] = d[0], out[1] = d[1], out[2] = d[2];
-            return;
-        }
-        case 2: {
-            const int8_t* d = t.degroup5[BitsGet(b, 7)];
-            out[0] = d[0], out[1] = d[1], out[2] = d[2];
-            return;
-        }
-        case 4: {
-            const int8_t* d = t.degroup9[BitsGet(b, 10)];
-            out[0] = d[0], out[1] = d[1], out[2] = d[2];
-            return;
-        }
+        case 1:
+            grouped = t.degroup3[BitsGet(b, 5)];
+            break;
+        case 2:
+            grouped = t.degroup5[BitsGet(b, 7)];
+            break;
+        case 4:
+            grouped = t.degroup9[BitsGet(b, 10)];
+            break;
         default: {
             const int bits = kL2ValueBits[cls];
             const int mid = (kL2Levels[cls] - 1) / 2;
-            for (int i = 0; i < 3; ++i) out[i] = static_cast<int>(BitsGet(b, bits)) - mid;
+            for (int i = 0; i < 3; ++i) out[i] = static_cast<float>(static_cast<int>(BitsGet(b, bits)) - mid);
             return;
         }
     }
+    for (int i = 0; i < 3; ++i) out[i] = grouped[i];
 }
 
 }  // namespace
@@ -90,9 +87,9 @@ void L2InitTables() {
     for (int n = 0; n < 64; ++n) t.scaleFactors[n] = static_cast<float>(65536.0 * std::exp2(-n / 3.0));
     for (int code = 0; code < 1024; ++code) {
         for (int i = 0, c3 = code, c5 = code, c9 = code; i < 3; ++i, c3 /= 3, c5 /= 5, c9 /= 9) {
-            if (code < 32) t.degroup3[code][i] = static_cast<int8_t>(c3 % 3 - 1);
-            if (code < 128) t.degroup5[code][i] = static_cast<int8_t>(c5 % 5 - 2);
-            t.degroup9[code][i] = static_cast<int8_t>(c9 % 9 - 4);
+            if (code < 32) t.degroup3[code][i] = static_cast<float>(c3 % 3 - 1);
+            if (code < 128) t.degroup5[code][i] = static_cast<float>(c5 % 5 - 2);
+            t.degroup9[code][i] = static_cast<float>(c9 % 9 - 4);
         }
     }
 }
@@ -124,7 +121,7 @@ int L2StartStream() {
 static int L1ReadBitAlloc(MpaBits& b) {
     MpaL12State& s = g_mpa.l12;
     const int bound = s.channels == 1 ? 32 : MpaJointBound(g_mpa.header.mode, g_mpa.header.modeExtension);
-    for (int sb = 0; sb < 32; ++sb) {
+    for (ptrdiff_t sb = 0; sb < 32; ++sb) {
         if (s.channels == 1) {
             s.alloc[sb] = static_cast<uint8_t>(BitsGet(b, 4));
             s.shared[sb] = false;
@@ -201,11 +198,11 @@ MpaFrameResult L1DecodeFrame(const uint8_t* frame, int16_t* pcm) {
 static void L2ReadBitAlloc(MpaBits& b) {
     MpaL12State& s = g_mpa.l12;
     const int bound = s.channels == 1 ? 32 : MpaJointBound(g_mpa.header.mode, g_mpa.header.modeExtension);
-    int sb = 0;
+    ptrdiff_t sb = 0;
     for (int g = 0; g < 4; ++g) {
         const int bits = kL2AllocBits[g];
         const uint8_t* classes = s.table->groupClasses[g];
-        for (int end = sb + s.table->groupSubbands[g]; sb < end; ++sb) {
+        for (const ptrdiff_t end = sb + s.table->groupSubbands[g]; sb < end; ++sb) {
             if (s.channels == 1) {
                 s.alloc[sb] = classes[BitsGet(b, bits)];
                 s.shared[sb] = false;
@@ -274,12 +271,12 @@ static void L2ReadSamples(MpaBits& b) {
                     }
                     continue;
                 }
-                int v[3];
+                float v[3];
                 ReadTriple(b, cls, v);
-                for (int i = 0; i < 3; ++i) rows[i][e] = static_cast<float>(v[i]) * mult[e];
+                for (int i = 0; i < 3; ++i) rows[i][e] = v[i] * mult[e];
                 if (s.channels == 2 && s.shared[e / 2]) {
                     ++e;
-                    for (int i = 0; i < 3; ++i) rows[i][e] = static_cast<float>(v[i]) * mult[e];
+                    for (int i = 0; i < 3; ++i) rows[i][e] = v[i] * mult[e];
                 }
             }
         }

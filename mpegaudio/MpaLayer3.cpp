@@ -2,6 +2,7 @@
 // reservoir, scale factors, Huffman decoding, and the granule driver that hands each granule on
 // to requantisation, stereo processing and the filterbank.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "mpegaudio/MpaInternal.h"
@@ -319,7 +320,7 @@ int L3HuffBigValues(MpaBits& bits, float* out, int lines, int tableSelect) {
 int L3HuffCount1(MpaBits& bits, float* out, int lineRoom, int bitsLeft, int tableSelect) {
     const int maxQuads = lineRoom / 4;
     MpaBits b = bits;
-    int quads = 0;
+    ptrdiff_t quads = 0;
     while (quads < maxQuads) {
         int value;
         if (tableSelect == 0) {
@@ -344,10 +345,10 @@ int L3HuffCount1(MpaBits& bits, float* out, int lineRoom, int bitsLeft, int tabl
     }
     bits = b;
     if (bitsLeft < 0 && quads > 0) std::fill(out + 4 * (quads - 1), out + 4 * quads, 0.0f);
-    for (int q = quads - 1; q >= 0; --q) {
+    for (ptrdiff_t q = quads - 1; q >= 0; --q) {
         const float* v = out + 4 * q;
-        if (v[2] != 0.0f || v[3] != 0.0f) return 4 * q + 4;
-        if (v[0] != 0.0f || v[1] != 0.0f) return 4 * q + 2;
+        if (v[2] != 0.0f || v[3] != 0.0f) return static_cast<int>(4 * q + 4);
+        if (v[0] != 0.0f || v[1] != 0.0f) return static_cast<int>(4 * q + 2);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 // granule's non-zero line count.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <numbers>
 
@@ -82,11 +83,11 @@ inline void Imdct36(const float* in, const float* overlap, float* out, float* ne
 inline void Imdct12x3(const float* in, const float* overlap, float* out, float* newOverlap,
                       const float* win) {
     float z[36] = {};
-    for (int w = 0; w < 3; ++w) {
+    for (ptrdiff_t w = 0; w < 3; ++w) {
         float y[6];
         for (int m = 0; m < 6; ++m) {
             float s = 0.0f;
-            for (int k = 0; k < 6; ++k) s += in[3 * k + w] * g_mpaTables.imdct6[k][m];
+            for (ptrdiff_t k = 0; k < 6; ++k) s += in[3 * k + w] * g_mpaTables.imdct6[k][m];
             y[m] = s;
         }
         float* zw = z + 6 + 6 * w;
@@ -217,12 +218,12 @@ void L3Dequantize(float* xr, int32_t* nonZero, const int32_t* scalefac, const Mp
             const int start = 3 * shortBounds[band];
             const int width = shortBounds[band + 1] - shortBounds[band];
             float reordered[3 * 64];
-            for (int w = 0; w < 3; ++w) {
+            for (ptrdiff_t w = 0; w < 3; ++w) {
                 const float f = gain * t.subblockGain[gi.subblockGain[w]] *
                                 t.sfFactor[scale][0][scalefac[kMpaSfShort + 13 * w + band]];
                 const float* in = xr + start + w * width;
                 int any = 0;
-                for (int i = 0; i < width; ++i) {
+                for (ptrdiff_t i = 0; i < width; ++i) {
                     const int q = static_cast<int>(in[i]);
                     any |= q;
                     reordered[3 * i + w] = Pow43(q) * f;
@@ -351,7 +352,7 @@ void L3IntensityLsf(float* left, float* right, const int32_t* rightScalefac,
 void L3Antialias(float* xr, int boundaries) {
     const float* cs = g_mpaTables.aliasCs;
     const float* ca = g_mpaTables.aliasCa;
-    for (int i = 1; i <= boundaries; ++i) {
+    for (ptrdiff_t i = 1; i <= boundaries; ++i) {
         float* lo = xr + 18 * i - 1;
         float* hi = xr + 18 * i;
         for (int k = 0; k < 8; ++k) {
@@ -371,7 +372,7 @@ int L3Hybrid(float* xr, float* overlap, float (*matrix)[32], int blockType, bool
     const int previousSubbands = (previous + 17) / 18;
     const int outputSubbands = g_mpa.l3.outputSubbands;
     float out[18];
-    int sb = 0;
+    ptrdiff_t sb = 0;
     for (; sb < subbands; ++sb) {
         float* in = xr + 18 * sb;
         const float* ov = overlap + 18 * sb;
@@ -394,7 +395,7 @@ int L3Hybrid(float* xr, float* overlap, float (*matrix)[32], int blockType, bool
         std::fill(xr + 18 * sb, xr + 18 * sb + 18, 0.0f);
         for (int i = 0; i < 18; ++i) matrix[i][sb] = ov[i];
     }
-    const int carried = sb;
+    const int carried = static_cast<int>(sb);
     for (; sb < outputSubbands; ++sb) {
         for (int i = 0; i < 18; ++i) matrix[i][sb] = 0.0f;
     }

@@ -2,6 +2,7 @@
 // per channel, then 16 window taps per output sample, summed in double precision, truncated and
 // clipped to 16 bits.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <numbers>
 
@@ -58,7 +59,7 @@ inline void DctLevel(float* x) {
         }
         DctLevel<kHalf>(sum);
         DctLevel<kHalf>(diff);
-        for (int k = 0; k < kHalf - 1; ++k) {
+        for (ptrdiff_t k = 0; k < kHalf - 1; ++k) {
             x[2 * k] = sum[k];
             x[2 * k + 1] = diff[k] + diff[k + 1];
         }
@@ -70,7 +71,7 @@ inline void DctLevel(float* x) {
 template <int kStride>
 inline void Dct32(const float* in, float* out) {
     float x[32];
-    for (int n = 0; n < 32; ++n) x[n] = in[n * kStride];
+    for (ptrdiff_t n = 0; n < 32; ++n) x[n] = in[n * kStride];
     DctLevel<32>(x);
     std::memcpy(out, x, sizeof(x));
 }
@@ -127,9 +128,9 @@ inline void Window(const float* ring, int p, int16_t* out) {
     WindowSums(ring, p, sums);
     if (g_mpa.probe) {
         double* probe = g_mpa.probe + (out - g_mpa.pcmBase);
-        for (int j = 0; j < 32; ++j) probe[j * kStride] = sums[j];
+        for (ptrdiff_t j = 0; j < 32; ++j) probe[j * kStride] = sums[j];
     }
-    for (int j = 0; j < 32; ++j) out[j * kStride] = SynthToPcm(sums[j]);
+    for (ptrdiff_t j = 0; j < 32; ++j) out[j * kStride] = SynthToPcm(sums[j]);
 }
 
 }  // namespace
@@ -149,7 +150,7 @@ void SynthWindowDual(const float* ring, int p, int16_t* out) {
 
 void SynthMono(const float (*rows)[64], int16_t* pcm, int rowCount) {
     MpaSynthState& s = g_mpa.synth;
-    for (int t = 0; t < rowCount; ++t) {
+    for (ptrdiff_t t = 0; t < rowCount; ++t) {
         SynthDct32(rows[t], s.ring[0] + s.pos[0]);
         SynthWindow(s.ring[0], s.pos[0], pcm + 32 * t);
         s.pos[0] = (s.pos[0] - 32) & 511;
@@ -159,7 +160,7 @@ void SynthMono(const float (*rows)[64], int16_t* pcm, int rowCount) {
 // Both channels move with position 0; position 1 belongs to Layer III alone.
 void SynthDual(const float (*rows)[64], int16_t* pcm, int rowCount) {
     MpaSynthState& s = g_mpa.synth;
-    for (int t = 0; t < rowCount; ++t) {
+    for (ptrdiff_t t = 0; t < rowCount; ++t) {
         SynthDct32Dual(rows[t], s.ring[0] + s.pos[0]);
         SynthDct32Dual(rows[t] + 1, s.ring[1] + s.pos[0]);
         SynthWindowDual(s.ring[0], s.pos[0], pcm + 64 * t);
@@ -170,7 +171,7 @@ void SynthDual(const float (*rows)[64], int16_t* pcm, int rowCount) {
 
 void L3SynthMono(const float (*matrix)[32], int16_t* pcm) {
     MpaSynthState& s = g_mpa.synth;
-    for (int t = 0; t < 18; ++t) {
+    for (ptrdiff_t t = 0; t < 18; ++t) {
         SynthDct32(matrix[t], s.ring[0] + s.pos[0]);
         SynthWindow(s.ring[0], s.pos[0], pcm + 32 * t);
         s.pos[0] = (s.pos[0] - 32) & 511;
@@ -181,7 +182,7 @@ void L3SynthDual(const float (*matrix)[32], int16_t* pcm, int channel) {
     MpaSynthState& s = g_mpa.synth;
     float* ring = s.ring[channel];
     int& pos = s.pos[channel];
-    for (int t = 0; t < 18; ++t) {
+    for (ptrdiff_t t = 0; t < 18; ++t) {
         SynthDct32(matrix[t], ring + pos);
         SynthWindowDual(ring, pos, pcm + 64 * t + channel);
         pos = (pos - 32) & 511;

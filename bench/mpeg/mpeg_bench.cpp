@@ -107,8 +107,8 @@ void BM_Decode(benchmark::State& state) {
     MpaInit();
     std::vector<uint8_t> input(s.bytes);
     input.resize(s.bytes.size() + 4096, 0);
-    std::vector<int16_t> pcm(1152 * 2);
-    std::vector<float> scratch(1152 * 2 * 8);
+    std::vector<int16_t> pcm(size_t{1152} * 2);
+    std::vector<float> scratch(size_t{1152} * 2 * 8);
     double ours = 0.0, theirs = 0.0;
     long allocations = 0;
     int frames = 0;
@@ -129,7 +129,7 @@ void BM_Decode(benchmark::State& state) {
     state.counters["x_realtime"] = kSeconds * runs / ours;
     state.counters["mpg123_x_realtime"] = kSeconds * runs / theirs;
     state.counters["time_vs_mpg123"] = ours / theirs;
-    state.counters["allocs_per_frame"] = frames ? allocations / (runs * frames) : 0.0;
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / (runs * frames) : 0.0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Any bytes through the decoder: as a stream from its first header, and as the 80 bytes of stored
 // MpaHeader and MpaOutputInfo records that NP30 files carry, followed by frames. Every buffer is
 // exactly as long as the decoder may read, so the sanitizers see any step outside.
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DecodeAll(header, data + offset, size - static_cast<size_t>(offset));
     if (size >= 80) {
         int32_t fields[14];
-        for (int i = 0; i < 14; ++i) fields[i] = ReadI32(data + 4 * i);
+        for (ptrdiff_t i = 0; i < 14; ++i) fields[i] = ReadI32(data + 4 * i);
         MpaHeader stored{fields[0], fields[1], fields[2], fields[3],  fields[4],  fields[5],  fields[6],
                          fields[7], fields[8], fields[9], fields[10], fields[11], fields[12], fields[13]};
         DecodeAll(stored, data + 80, size - 80);

@@ -28,7 +28,7 @@ void ReadThrough(CKezStreamReader& reader) {
     for (int pass = 0; pass < 2; ++pass) {
         // Bounded: a file of a few kilobytes decodes to far less than this.
         for (int i = 0; i < 4000; ++i) {
-            const uint32_t n = 1 + static_cast<uint32_t>((i * 2654435761u) % buffer.size());
+            const uint32_t n = 1 + static_cast<uint32_t>((i * uint64_t{2654435761u}) % buffer.size());
             if (reader.Read(buffer.data(), n) == 0) break;
         }
         reader.Rewind();

@@ -67,7 +67,7 @@ RefDecoded DecodeWithMpg123(const std::vector<uint8_t>& stream, const char* deco
     MemoryStream m{stream.data(), stream.size(), 0};
     mpg123_handle* mh = Open(&m, decoder, &out.error);
     if (!mh) return out;
-    std::vector<float> buffer(1152 * 2 * 4);
+    std::vector<float> buffer(size_t{1152} * 2 * 4);
     for (;;) {
         size_t done = 0;
         const int r = mpg123_read(mh, buffer.data(), buffer.size() * sizeof(float), &done);

@@ -445,7 +445,7 @@ std::vector<uint8_t> Writer::Write(int frames) {
         frameMain.Align();
         const int length = static_cast<int>(frameMain.Bytes().size());
         if (start + length > carried + fr.room) throw std::logic_error("main data beyond its frame");
-        main.resize(static_cast<size_t>(carried + fr.room), 0);
+        main.resize(static_cast<size_t>(carried) + static_cast<size_t>(fr.room), 0);
         std::copy(frameMain.Bytes().begin(), frameMain.Bytes().end(), main.begin() + start);
         dataEnd = start + length;
         carried += fr.room;

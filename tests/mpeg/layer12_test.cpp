@@ -62,7 +62,7 @@ TEST(MpaLayer12Test, ARefusedStartLeavesThePreviousStream) {
 
 TEST(MpaLayer12Test, DegroupsCodesLeastSignificantDigitFirst) {
     MpaInit();
-    const int8_t* d = g_mpaTables.degroup3[0];
+    const float* d = g_mpaTables.degroup3[0];
     EXPECT_EQ(d[0], -1);
     EXPECT_EQ(d[1], -1);
     EXPECT_EQ(d[2], -1);

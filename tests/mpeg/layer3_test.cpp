@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -401,7 +402,7 @@ TEST(MpaLayer3Test, HybridMatchesTheDirectTransforms) {
         for (int sb = 0; sb < 31; ++sb) {
             const int type = c.mixedLow && sb < 2 ? 0 : sb * 18 < c.longLines ? c.type : 2;
             double out[36];
-            DirectHybrid(spectrum.data() + 18 * sb, type, out);
+            DirectHybrid(spectrum.data() + ptrdiff_t{18} * sb, type, out);
             for (int i = 0; i < 18; ++i) {
                 ASSERT_NEAR(matrix[i][sb], out[i] + previous[18 * sb + i], 0.05)
                     << c.type << " " << sb << " " << i;
@@ -457,16 +458,16 @@ TEST(MpaLayer3Test, TheReservoirFillsBeforeFramesPlay) {
     const std::vector<uint8_t> tail(stream.begin() + static_cast<long>(at), stream.end());
     const mpatest::MpaDecoded late = mpatest::DecodeWithMpa(tail);
     ASSERT_GT(late.frames, 2);
-    const size_t frame = static_cast<size_t>(late.info.pcmBytesPerFrame / 2);
-    EXPECT_TRUE(std::all_of(late.pcm.begin(), late.pcm.begin() + static_cast<long>(frame),
-                            [](int16_t v) { return v == 0; }));
+    const ptrdiff_t frame = late.info.pcmBytesPerFrame / 2;
+    EXPECT_TRUE(std::all_of(late.pcm.begin(), late.pcm.begin() + frame, [](int16_t v) { return v == 0; }));
     // Once the reservoir holds what they point to, frames decode as in the whole stream.
-    const size_t from = whole.pcm.size() - late.pcm.size();
+    const ptrdiff_t from = static_cast<ptrdiff_t>(whole.pcm.size() - late.pcm.size());
     int matchedFrames = 0;
-    for (int k = late.frames - 1; k > 0; --k) {
+    for (ptrdiff_t k = late.frames - 1; k > 0; --k) {
         if (!std::equal(late.pcm.begin() + k * frame, late.pcm.begin() + (k + 1) * frame,
-                        whole.pcm.begin() + from + k * frame))
+                        whole.pcm.begin() + from + k * frame)) {
             break;
+        }
         ++matchedFrames;
     }
     EXPECT_GE(matchedFrames, late.frames - 3);
@@ -541,7 +542,7 @@ TEST(MpaLayer3Test, SingleChannelFramesPlayOnBothChannels) {
     const mpatest::MpaDecoded d = mpatest::DecodeWithMpa(stream);
     ASSERT_EQ(d.frames, 7);
     ASSERT_EQ(d.info.channels, 2);
-    const size_t frame = 1152 * 2;
+    const size_t frame = size_t{1152} * 2;
     for (size_t i = 5 * frame; i < 7 * frame; i += 2) ASSERT_EQ(d.pcm[i], d.pcm[i + 1]) << i;
     // Each channel's synthesis moved 18 rows of 32 per granule: 1152 places back per frame.
     EXPECT_EQ(g_mpa.synth.pos[0], (512 - 7 * 1152 % 512) % 512);

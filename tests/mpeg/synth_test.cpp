@@ -85,12 +85,12 @@ TEST(MpaSynthTest, BothLayoutsMatchTheStandardSynthesis) {
         float rows[1][64];
         for (float& v : rows[0]) v = value(rng);
         float l[32], r[32];
-        for (int s = 0; s < 32; ++s) l[s] = rows[0][2 * s], r[s] = rows[0][2 * s + 1];
+        for (ptrdiff_t s = 0; s < 32; ++s) l[s] = rows[0][2 * s], r[s] = rows[0][2 * s + 1];
         double el[32], er[32];
         left.Row(l, el);
         right.Row(r, er);
         SynthDual(rows, pcm.data(), 1);
-        for (int j = 0; j < 32; ++j) {
+        for (size_t j = 0; j < 32; ++j) {
             worst = std::max({worst, std::fabs(sums[2 * j] - el[j]), std::fabs(sums[2 * j + 1] - er[j])});
             EXPECT_EQ(pcm[2 * j], SynthToPcm(sums[2 * j]));
         }
