@@ -29,11 +29,15 @@ uint32_t CodeSlice(const HuffBuildCode& c, int skip, int width) {
     return rest >= width ? tail >> (rest - width) : tail << (width - rest);
 }
 
+// Builds the table for the codes whose first `skip` bits are the same, at `width` bits; its head
+// offset in the pool. The pool holds the standard's tables with room to spare; were it ever too
+// small, the codes left out would decode as a pair of zeros.
 uint32_t BuildHuffTable(const HuffBuildCode* codes, int count, int skip, int width, uint32_t* used) {
+    constexpr uint32_t kZeroPair = 1u << 24;
     uint32_t* pool = g_mpaTables.huffPool;
     const uint32_t head = *used;
+    if (head + 1 + (1u << width) > kMpaHuffPoolEntries) return kMpaHuffPoolEntries;
     *used += 1 + (1u << width);
-    if (*used > kMpaHuffPoolEntries) return 0;  // a wrong size here is caught by the table tests
     pool[head] = static_cast<uint32_t>(width) | 255u << 24;
     for (uint32_t i = 0; i < (1u << width); ++i) {
         uint32_t entry = 0;
@@ -55,8 +59,9 @@ uint32_t BuildHuffTable(const HuffBuildCode* codes, int count, int skip, int wid
             }
         }
         if (subCount) {
-            entry =
-                BuildHuffTable(sub, subCount, skip + width, std::min(longest, kSubTableWidth), used) - head;
+            const uint32_t table =
+                BuildHuffTable(sub, subCount, skip + width, std::min(longest, kSubTableWidth), used);
+            entry = table < kMpaHuffPoolEntries ? table - head : kZeroPair;
         }
         pool[head + 1 + i] = entry;
     }
@@ -85,6 +90,7 @@ void InitHuffman() {
             }
             d.table = BuildHuffTable(codes, set.size * set.size, 0, kFirstWidth[t], &used);
         }
+        if (d.table >= kMpaHuffPoolEntries) d.kind = 0, d.table = 0;
     }
     for (int v = 0; v < 16; ++v) {
         const MpaHuffCode& c = kMpaCount1CodesA[v];
