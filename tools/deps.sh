@@ -5,7 +5,7 @@
 KEZ_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0 libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
   libfreetype-dev fonts-dejavu-core
