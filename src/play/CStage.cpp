@@ -65,6 +65,7 @@ void FreeGameWork() {
         field.grid.cells.reset();
         field.grid.count = 0;
     }
+    for (CShooter& shooter : g_shooter) shooter.map = nullptr;
     g_stage.roundMap.reset();
 }
 
@@ -142,6 +143,8 @@ int CStage::LoadRoundMap(KezArc& archive) {
     // The theme is a decoration: it comes from the platform's generator, never from Random.
     if (gameType == kGameChallenge) frameTheme = std::rand() % kFrameThemes;
 
+    // The shooters read launcher positions and shot colours from the map they were set up with.
+    for (CShooter& s : g_shooter) s.map = nullptr;
     roundMap.reset();
     roundMap = OpenRoundMap(archive, anotherSet, gameType, course, area, round, depth);
     if (!roundMap) return 0;

@@ -218,6 +218,24 @@ TEST_F(MatchTest, TheCommandPrintsARoundLineEachAndTheRate) {
     EXPECT_NE(run.out.find("\nupdates_per_second="), std::string::npos) << run.out;
 }
 
+TEST_F(MatchTest, TheCommandPlaysAScriptFromAFile) {
+    const std::vector<uint8_t> script = AimAndFireScript(3000);
+    FILE* file = std::fopen("input.bin", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(script.data(), 1, script.size(), file);
+    std::fclose(file);
+    const ToolRun first = Matchsim("--type puzzle --course 0 --seed 5 --updates 3000 --input input.bin");
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(first.out.rfind("round=0 ", 0), 0u) << first.out;
+    const ToolRun cpu = Matchsim("--type puzzle --course 0 --seed 5 --updates 3000");
+    EXPECT_NE(first.out.substr(0, first.out.find("updates_per")),
+              cpu.out.substr(0, cpu.out.find("updates_per")))
+        << "the script, not a CPU, played";
+    const ToolRun missing = Matchsim("--type puzzle --seed 5 --input no-such-file");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("cannot read no-such-file"), std::string::npos) << missing.out;
+}
+
 TEST_F(MatchTest, TheCommandRefusesBadArgumentsWithItsUsage) {
     for (const char* arguments :
          {"", "--seed 1", "--type cpu", "--type cpu --seed x", "--type chess --seed 1",

@@ -91,18 +91,46 @@ TEST_F(CpuTest, EachSimulatedAngleDrawsItsBubblesInitAndTheNoiseDrawsNoMore) {
 }
 
 TEST_F(CpuTest, ItFiresAtTheOnlyPairOfItsColourAndPopsIt) {
-    // The reds sit at the right end of the ceiling row; nothing else is red.
-    Start(MapBuilder(2).Rows({"b g b g b r r", "g b g b g b . .", "b g . ."}), 0, 4);
-    int frames = 0;
-    while (!Field().poppedFlag && frames < 2000) {
-        Frame();
-        ++frames;
+    // Red (4) is the launcher's colour; each board holds one red pair and nothing else red.
+    struct Case {
+        const char* name;
+        MapBuilder map;
+        int column[2], row[2];
+    } cases[] = {
+        {"right end of the top row",
+         MapBuilder(2).Rows({"b g b g b r r", "g b g b g b . .", "b g . ."}),
+         {5, 6},
+         {0, 0}},
+        {"left end of the top row",
+         MapBuilder(2).Rows({"r r b g b g b", ". . g b g b g b", ". . . b g"}),
+         {0, 1},
+         {0, 0}},
+        {"down the left side", MapBuilder(2).Rows({"b g b g b g b", "r . g b g b g b", "r"}), {0, 0}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        Start(c.map, 0, 4);
+        int frames = 0;
+        while (!Field().poppedFlag && frames < 2000) {
+            Frame();
+            ++frames;
+        }
+        EXPECT_EQ(Field().poppedFlag, 1) << c.name << ", after " << frames << " frames";
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(Field().grid.At(c.column[i], c.row[i]).kind, kKindEmpty) << c.name;
+        EXPECT_EQ(Field().totalShots, 0) << c.name << ": the first shot did it";
+        EXPECT_GT(cpu_->match.count, 0) << c.name;
     }
-    EXPECT_EQ(Field().poppedFlag, 1) << "after " << frames << " frames";
-    EXPECT_EQ(Field().grid.At(5, 0).kind, kKindEmpty);
-    EXPECT_EQ(Field().grid.At(6, 0).kind, kKindEmpty);
-    EXPECT_EQ(Field().totalShots, 0) << "the first shot did it";
-    EXPECT_GT(cpu_->match.count, 0);
+}
+
+TEST_F(CpuTest, ALandingBesideABombAloneIsNoMatch) {
+    // The bomb counts as a match with no matching bubble, which the choice passes over.
+    Start(MapBuilder(2).Rows({"b g b g b g b", "g b g @ g b g b"}), 0, 4);
+    cpu_->Update();
+    while (cpu_->state == kCpuSearch) cpu_->Update();
+    EXPECT_EQ(cpu_->match.count, 0);
+    EXPECT_EQ(cpu_->match.landing.row, 2) << "a landing beside the bomb was taken as the match best";
+    cpu_->Update();
+    EXPECT_EQ(cpu_->angle, cpu_->fallback.angle);
 }
 
 TEST_F(CpuTest, ChosenAnglesAreWholeStepsThatTheAimReaches) {

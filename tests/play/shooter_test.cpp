@@ -292,6 +292,23 @@ TEST_F(ShooterTest, ReactionsAndTheOpponentsHit) {
     EXPECT_EQ(Shooter().actors[0].requested, kActorSmallReaction);
 }
 
+TEST_F(ShooterTest, CharacterCuesTakePlayer2sOwnSamples) {
+    Start(kGame2PBattle, MapBuilder(2).Rows({"r g b y o p w"}));
+    struct Case {
+        int player, character, big, id, sound;
+    } cases[] = {
+        {0, 0, 0, 50, 50}, {1, 0, 0, 50, 61}, {0, 0, 0, 75, 75},      {1, 0, 0, 69, 90},
+        {0, 4, 0, -1, 70}, {0, 4, 1, -1, 71}, {1, 8, 1, -1, 73 + 21},
+    };
+    for (const Case& c : cases) {
+        events_.Clear();
+        Shooter(c.player).character = static_cast<int16_t>(c.character);
+        Shooter(c.player).bigAttack = static_cast<uint8_t>(c.big);
+        Shooter(c.player).PlayCharacterCue(c.id);
+        EXPECT_EQ(events_.sounds, std::vector<int>{c.sound}) << c.player << " " << c.id;
+    }
+}
+
 TEST_F(ShooterTest, FreezingAFlyingShotReadiesTheNextBubble) {
     Start(kGame1PPuzzle, Board());
     Field().fieldState = kFieldShotFlying;
