@@ -217,7 +217,7 @@ void L3Dequantize(float* xr, int32_t* nonZero, const int32_t* scalefac, const Mp
         for (int band = block->firstShortBand; band < 13 && 3 * shortBounds[band] < lines; ++band) {
             const int start = 3 * shortBounds[band];
             const int width = shortBounds[band + 1] - shortBounds[band];
-            float reordered[3 * 64];
+            float reordered[576];  // a band's three windows (up to 3 x 66 lines at 48 kHz)
             for (ptrdiff_t w = 0; w < 3; ++w) {
                 const float f = gain * t.subblockGain[gi.subblockGain[w]] *
                                 t.sfFactor[scale][0][scalefac[kMpaSfShort + 13 * w + band]];

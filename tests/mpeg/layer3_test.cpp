@@ -219,6 +219,27 @@ TEST(MpaLayer3Test, ShortBandsAreReorderedWindowByWindow) {
     EXPECT_EQ(block.lastBand, 0);
 }
 
+// The widest short band: band 12 at 48 kHz, 66 lines a window.
+TEST(MpaLayer3Test, TheWidestShortBandIsReordered) {
+    Start(1, 1, 3);
+    const int16_t* sb = g_mpa.l3.shortBounds;
+    ASSERT_EQ(sb[13] - sb[12], 66);
+    MpaL3GranuleInfo gi{};
+    gi.globalGain = 210;
+    gi.windowSwitching = 1;
+    gi.blockType = 2;
+    int32_t sf[62] = {};
+    float xr[576] = {};
+    const int start = 3 * sb[12];
+    for (int w = 0; w < 3; ++w) xr[start + 66 * w + 65] = static_cast<float>(w + 1);
+    int32_t nonZero = 576;
+    MpaL3BlockRecord block{};
+    L3Dequantize(xr, &nonZero, sf, gi, &block, 8);
+    for (int w = 0; w < 3; ++w)
+        EXPECT_NEAR(xr[start + 3 * 65 + w], std::pow(w + 1, 4.0 / 3.0) * 32768.0, 0.1) << w;
+    EXPECT_EQ(block.lastBand, 12);
+}
+
 TEST(MpaLayer3Test, MidSideSumsAndDifferences) {
     float left[4] = {1, 2, 3, 4}, right[4] = {1, -2, 0, 9};
     L3MidSide(left, right, 3);
