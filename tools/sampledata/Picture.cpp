@@ -156,9 +156,14 @@ void Picture::VerticalGradient(Rgb top, Rgb bottom) {
 }
 
 void Picture::Blit(const Picture& source, int x, int y) {
-    for (uint32_t sy = 0; sy < source.height_; ++sy)
-        for (uint32_t sx = 0; sx < source.width_; ++sx)
-            Set(x + static_cast<int>(sx), y + static_cast<int>(sy), source.Get(sx, sy));
+    // Only the part that lands inside: a crop of a large picture touches the crop alone.
+    const int64_t x0 = std::max<int64_t>(0, -int64_t{x}), y0 = std::max<int64_t>(0, -int64_t{y});
+    const int64_t x1 = std::min<int64_t>(source.width_, int64_t{width_} - x);
+    const int64_t y1 = std::min<int64_t>(source.height_, int64_t{height_} - y);
+    for (int64_t sy = y0; sy < y1; ++sy)
+        for (int64_t sx = x0; sx < x1; ++sx)
+            pixels_[static_cast<size_t>(y + sy) * width_ + static_cast<size_t>(x + sx)] =
+                source.pixels_[static_cast<size_t>(sy) * source.width_ + static_cast<size_t>(sx)];
 }
 
 Picture Picture::Crop(int x, int y, uint32_t w, uint32_t h) const {
