@@ -83,9 +83,10 @@ void SampleSet::AddImage(const std::string& name, const Picture& picture) {
 void SampleSet::AddSixPieceImage(const std::string& name, const Picture& picture) {
     static const int kLeft[3] = {0, 256, 512};
     static const uint32_t kWidth[3] = {256, 256, 128};
+    // The game draws the grid from 16 rows above the screen, so the picture starts 16 rows down.
     for (int piece = 0; piece < 6; ++piece) {
         int column = piece % 3;
-        int top = piece / 3 * 256;
+        int top = piece / 3 * 256 - 16;
         AddImage(name + "_" + std::to_string(piece), picture.Crop(kLeft[column], top, kWidth[column], 256));
     }
 }

@@ -28,7 +28,8 @@ public:
     // The picture as "<name>.keh" in the data archive.
     void AddImage(const std::string& name, const Picture& picture);
     // A full-screen picture as the six pieces "<name>_0" to "<name>_5": a 3 x 2 grid of
-    // 256 x 256, 256 x 256 and 128 x 256, covering 640 x 512 (black below the picture).
+    // 256 x 256, 256 x 256 and 128 x 256, covering 640 x 512 with the picture in rows 16-495 (the
+    // rows the screen shows) and black above and below it.
     void AddSixPieceImage(const std::string& name, const Picture& picture);
     // Makes the whole run fail with this reason (for a generator's own checks).
     void Fail(const std::string& reason);
