@@ -1,12 +1,9 @@
 // Display checks for the launcher's level probe.
 //
-// Stands in for the graphics runtime checks the launcher made before showing anything. Each call
-// tries one thing the games need on this platform; nothing is ever shown. The 3D device of
-// `game` is probed through plat_gfx.h itself.
-//   ProbeStartVideo          the display is reachable (SDL video starts); ProbeStopVideo undoes it
-//   Probe16BitPresentation   what the 16-bit build presents each frame through: a hidden window
-//                            with a renderer and a streaming RGB565 texture of the frame's size,
-//                            filled through a lock, drawn and presented once, then all freed
+// Stands in for the first of the graphics runtime checks the launcher made before showing
+// anything: whether the display is reachable at all (SDL video starts). ProbeStopVideo undoes a
+// start. The 3D device and the 16-bit presentation are probed through plat_gfx.h and
+// plat_present16.h themselves.
 #pragma once
 
 #include <string>
@@ -15,6 +12,5 @@ namespace plat {
 
 bool ProbeStartVideo(std::string* why);
 void ProbeStopVideo();
-bool Probe16BitPresentation(int width, int height, std::string* why);
 
 }  // namespace plat

@@ -1,9 +1,11 @@
 #include "setup/DisplayProbe.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/plat_debug.h"
 #include "platform/plat_gfx.h"
+#include "platform/plat_present16.h"
 #include "platform/plat_probe.h"
 #include "platform/plat_process.h"
 #include "platform/plat_window.h"
@@ -19,7 +21,7 @@ constexpr const char* kProbeWindowClass = "SetupProbe";
 uint32_t ProbeDisplayLevel(const ProbeHooks& hooks) {
     plat::WindowHandle window = nullptr;
     plat::GfxDeviceParams params;
-    plat::GfxDevice& device = plat::OpenGlDevice();
+    plat::GfxDevice& device = plat::CurrentGfxDevice();
 
     const ProbeStep steps[] = {
         {[](CProbeSession& session, std::string* detail) {
@@ -28,10 +30,6 @@ uint32_t ProbeDisplayLevel(const ProbeHooks& hooks) {
              return true;
          },
          kDxLevelNone, "Couldn't start video\n"},
-        {[](CProbeSession&, std::string* detail) {
-             return plat::Probe16BitPresentation(kFrameWidth, kFrameHeight, detail);
-         },
-         kDxLevel3, "Couldn't present a 16-bit frame\n"},
         {[&](CProbeSession& session, std::string* detail) {
              // Registered once per process; a second probe finds the class in place.
              plat::RegisterWindowClass(kProbeWindowClass, plat::DefWindowProc);
@@ -45,17 +43,32 @@ uint32_t ProbeDisplayLevel(const ProbeHooks& hooks) {
                  return false;
              }
              session.Hold([&] { plat::DestroyWindow(window); });
-             params.window = window;
-             params.width = kFrameWidth;
-             params.height = kFrameHeight;
-             if (!device.Create(params, plat::GfxLevel::Default)) {
-                 *detail = device.LastError();
-                 return false;
+             params = {window, 0, kFrameWidth, kFrameHeight};
+             // The levels in the order the games try them; any one will do.
+             for (int level = 0; level < static_cast<int>(plat::GfxLevel::Count); ++level) {
+                 if (device.Create(params, static_cast<plat::GfxLevel>(level))) {
+                     session.Hold([&] { device.Release(); });
+                     return true;
+                 }
              }
-             session.Hold([&] { device.Release(); });
-             return true;
+             *detail = device.LastError();
+             return false;
          },
-         kDxLevel6, "Couldn't create the 3D device\n"},
+         kDxLevel3, "Couldn't create the 3D device\n"},
+        {[&](CProbeSession&, std::string* detail) {
+             plat::Presenter16& presenter = plat::CurrentPresenter16();
+             bool shown =
+                 presenter.Create({window, 0, kFrameWidth, kFrameHeight, plat::PixelFormat16::RGB565});
+             if (shown) {
+                 const std::vector<uint16_t> frame(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0);
+                 shown = presenter.Present(frame.data(), kFrameWidth, false) == plat::PresentResult::Ok;
+             }
+             if (!shown) *detail = presenter.LastError();
+             // The presenter made the device anew and takes it with it.
+             presenter.Release();
+             return shown;
+         },
+         kDxLevel6, "Couldn't present a 16-bit frame\n"},
         {[&](CProbeSession&, std::string* detail) {
              if (device.Create(params, plat::GfxLevel::HardwareTL)) return true;
              *detail = device.LastError();

@@ -2,10 +2,10 @@
 // level codes so that the launcher's rules keep their meaning (the games need kDxLevel7, the
 // runtime installer is offered below kDxLevel8). Tests in order, level on failure:
 //   1  the display is reachable (video starts)                                      0
-//   2  the 16-bit build's presentation: a streaming RGB565 frame drawn and shown    0x300
-//   3  the 3D device of `game` at its default level: an OpenGL 3.3 core context      0x600
-//      with its shaders and 640x480 target
-//   4  the same device at its hardware level (no software rasteriser)               0x700
+//   2  the 3D device that both games draw through, on a hidden 640x480 window, at    0x300
+//      any of its levels (an OpenGL 3.3 core context with its shaders and target)
+//   3  the 16-bit build's presentation over that device: one RGB565 frame shown     0x600
+//   4  the device at its hardware level (no software rasteriser)                    0x700
 // All four pass: 0x800.
 #pragma once
 
