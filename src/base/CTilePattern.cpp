@@ -98,8 +98,8 @@ int CTilePattern::Load(KezArc* archive, const char* fileName) {
         std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[static_cast<size_t>(h.count) * 2]);
         if (!bytes) return Refuse(fileName, __LINE__, "no memory for the cells");
         if (!source.Read(bytes.get(), static_cast<uint32_t>(h.count) * 2, kHeaderSize)) return 0;
-        for (int32_t i = 0; i < h.count; ++i)
-            cells[static_cast<size_t>(i)] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        for (size_t i = 0; i < static_cast<size_t>(h.count); ++i)
+            cells[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
     }
     cells_ = std::move(cells);
     cellCount_ = h.count;

@@ -5,7 +5,7 @@
 #include "src/base/GrpSystem.h"
 
 // clang-format off
-const int8_t FixedFontCharMap[kFixedFontCharCount] = {
+const int16_t FixedFontCharMap[kFixedFontCharCount] = {
     //  sp   !   "   #   $   %   &   '   (   )   *   +   ,   -   .   /
         -1, 35, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     //   0   1   2   3   4   5   6   7   8   9   :   ;   <   =   >   ?
@@ -119,8 +119,9 @@ int DrawFontString(int x, int y, int alpha, const char* text, int slot, int laye
         if (glyph < 0) continue;
         const FixedFontGlyph& g = FixedFontGlyphs[glyph];
         const KezRect source{g.x, g.y, g.x + g.width, g.y + g.height};
-        GrpDrawSpriteAlpha(alpha, slot, static_cast<float>(pen + g.width / 2),
-                           static_cast<float>(y + g.height / 2), &source, layer);
+        // The centre in whole pixels: odd sizes take the truncated half.
+        const int cx = pen + g.width / 2, cy = y + g.height / 2;
+        GrpDrawSpriteAlpha(alpha, slot, static_cast<float>(cx), static_cast<float>(cy), &source, layer);
         pen += g.width;
     }
     return pen - x;

@@ -19,7 +19,7 @@ enum {
     kFixedFontSpace = 16,  // the pen step of a space
 };
 // Character - 0x20 -> glyph number, or -1 for none.
-extern const int8_t FixedFontCharMap[kFixedFontCharCount];
+extern const int16_t FixedFontCharMap[kFixedFontCharCount];
 extern const FixedFontGlyph FixedFontGlyphs[kFixedFontGlyphCount];
 
 // Draws the text glyph by glyph, each advancing the pen by its width; a space advances 16.

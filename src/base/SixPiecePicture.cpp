@@ -45,9 +45,9 @@ void DrawBackgroundAlpha(int firstSlot, int alpha, int layer) {
     for (int piece = 0; piece < kSixPieceCount; ++piece) {
         const int column = piece % 3;
         const KezRect source = PieceSource(column);
+        const int cy = kSixPieceTop + kPieceHeight * (piece / 3) + kPieceHeight / 2;
         GrpDrawSpriteAlpha(alpha, firstSlot + piece, static_cast<float>(PieceCentreX(column, 0)),
-                           static_cast<float>(kSixPieceTop + kPieceHeight * (piece / 3) + kPieceHeight / 2),
-                           &source, layer);
+                           static_cast<float>(cy), &source, layer);
     }
 }
 

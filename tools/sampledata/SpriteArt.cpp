@@ -198,10 +198,11 @@ void DrawBubble(Picture& p, double cx, double cy, double r, int colour, int shin
             const double nz = std::sqrt(1.0 - d2);
             const double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
             // The highlight halfway between the light and the viewer.
-            const double spec = std::pow(std::max(0.0, nx * -0.24 + ny * -0.32 + nz * 0.92), 24.0);
+            const double highlight = std::pow(std::max(0.0, nx * -0.24 + ny * -0.32 + nz * 0.92), 24.0);
             const double light = 0.45 + 0.7 * diffuse;
-            Rgb c{Clamp255(body.r * light + 255 * spec * 0.8), Clamp255(body.g * light + 255 * spec * 0.8),
-                  Clamp255(body.b * light + 255 * spec * 0.8)};
+            Rgb c{Clamp255(body.r * light + 255 * highlight * 0.8),
+                  Clamp255(body.g * light + 255 * highlight * 0.8),
+                  Clamp255(body.b * light + 255 * highlight * 0.8)};
             if (d2 > 0.86) c = Shade(c, 70);  // a darker rim
             p.Set(x, y, NotBlack(c));
         }
@@ -294,6 +295,7 @@ Picture FrameOverlay(const std::string& title, Rgb band, int thickness) {
 
 std::vector<Picture> SixPieces(const Picture& screen) {
     std::vector<Picture> pieces;
+    pieces.reserve(6);
     for (int piece = 0; piece < 6; ++piece)
         pieces.push_back(
             screen.Crop(256 * (piece % 3), 256 * (piece / 3) - 16, piece % 3 == 2 ? 128 : 256, 256));

@@ -84,7 +84,7 @@ Picture PaintMap(const MapPlan& plan) {
 // One tile's pixels, as a key.
 std::string TileKey(const Picture& p, int column, int row) {
     std::string key;
-    key.reserve(kTileWidth * kTileHeight * 3);
+    key.reserve(size_t{kTileWidth} * kTileHeight * 3);
     for (int y = 0; y < kTileHeight; ++y)
         for (int x = 0; x < kTileWidth; ++x) {
             const Rgb c = p.Get(static_cast<uint32_t>(kTileWidth * column + x),
@@ -138,7 +138,7 @@ void AddTileMap(SampleSet& set, const MapPlan& plan) {
     for (int tex = 0; tex < plan.textures; ++tex) {
         Picture texture(256, 256);
         for (int i = 0; i < kTilesPerTexture; ++i) {
-            const size_t t = static_cast<size_t>(tex * kTilesPerTexture + i);
+            const size_t t = static_cast<size_t>(tex) * kTilesPerTexture + static_cast<size_t>(i);
             if (t >= firstUse.size() || firstUse[t].first < 0) continue;
             texture.Blit(picture.Crop(kTileWidth * firstUse[t].first, kTileHeight * firstUse[t].second,
                                       kTileWidth, kTileHeight),

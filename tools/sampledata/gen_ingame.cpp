@@ -18,7 +18,10 @@ const char* const kSmallNames[8] = {"bla", "blu", "gre", "ora", "red", "whi", "y
 
 // Six animation frames in a 96 x 64 block of 32-pixel cells: plain, then a glint moving across.
 void SixFrames(Picture& p, int colour) {
-    for (int f = 0; f < 6; ++f) DrawBubble(p, 32 * (f % 3) + 16, 32 * (f / 3) + 16, 15, colour, f);
+    for (int f = 0; f < 6; ++f) {
+        const int cx = 32 * (f % 3) + 16, cy = 32 * (f / 3) + 16;
+        DrawBubble(p, cx, cy, 15, colour, f);
+    }
 }
 
 void AddBubbles(SampleSet& set) {
@@ -69,7 +72,8 @@ void AddGiants(SampleSet& set) {
         const int x = cells[f][0], y = cells[f][1], w = cells[f][2], h = cells[f][3];
         const int blink = f == 3 ? 2 : 9;
         for (int eye : {-1, 1}) {
-            FillDisc(faces, x + w / 2 + eye * 16, y + h / 2 - 6, 9, kWhite);
+            const int ex = x + w / 2 + eye * 16, ey = y + h / 2 - 6;
+            FillDisc(faces, ex, ey, 9, kWhite);
             faces.FillRect(x + w / 2 + eye * 16 - 3, y + h / 2 - 6 - blink / 3, 6, std::max(2, blink * 2 / 3),
                            {30, 30, 60});
         }
@@ -159,8 +163,10 @@ void AddKinds(SampleSet& set) {
 
     // The piercing bubble (0, 0) and its glow frames, a sheet of four 32-pixel columns.
     Picture pierce(128, 96);
-    for (int i = 1; i < 10; ++i)
-        FillRing(pierce, 32 * (i % 4) + 16, 32 * (i / 4) + 16, 6 + i, 3 + i, {160, 230, 255});
+    for (int i = 1; i < 10; ++i) {
+        const int cx = 32 * (i % 4) + 16, cy = 32 * (i / 4) + 16;
+        FillRing(pierce, cx, cy, 6 + i, 3 + i, {160, 230, 255});
+    }
     FillTriangle(pierce, 16, 1, 30, 30, 2, 30, {200, 210, 230});
     set.AddImage("bkant00", pierce);
     set.AddImage("bkant01", CellSheet(104, 80, 40, 16, "bkant01", {120, 200, 240}));
@@ -250,7 +256,7 @@ void AddEffects(SampleSet& set) {
 
     Picture sparks(128, 64);
     for (int c = 0; c < 8; ++c) {
-        const double x = 32 * (c % 4) + 16, y = 32 * (c / 4) + 16;
+        const int x = 32 * (c % 4) + 16, y = 32 * (c / 4) + 16;
         FillTriangle(sparks, x, y - 14, x + 5, y, x - 5, y, BubbleColour(c));
         FillTriangle(sparks, x, y + 14, x + 5, y, x - 5, y, BubbleColour(c));
         FillTriangle(sparks, x - 14, y, x, y - 5, x, y + 5, BubbleColour(c));
@@ -262,8 +268,10 @@ void AddEffects(SampleSet& set) {
     for (int n = 0; n < 8; ++n) {
         const Rgb c = BubbleColour(ColourOfArtNumber(n));
         Picture ring(224, 128);
-        for (int f = 0; f < 6; ++f)
-            FillRing(ring, 64 * (f % 3) + 28.5, 64 * (f / 3) + 28.5, 10 + 3.5 * f, 6 + 3.5 * f, c);
+        for (int f = 0; f < 6; ++f) {
+            const int left = 64 * (f % 3), top = 64 * (f / 3);
+            FillRing(ring, left + 28.5, top + 28.5, 10 + 3.5 * f, 6 + 3.5 * f, c);
+        }
         FillDiamond(ring, 208, 16, 14, c);
         ring.FillRect(192, 32, 16, 8, c);
         set.AddImage("bwarea_" + std::to_string(n), ring);
