@@ -13,10 +13,11 @@ namespace {
 using namespace sampledata;
 using namespace sampledata::art;
 
-// Words 608 pixels wide stored as pieces of 256, 256 and 96 (or 128) columns.
+// Words 608 pixels wide stored as pieces of 256, 256 and 96 (or 128) columns, on black: clear when
+// keyed, and no change where the unkeyed shadows are drawn darkening.
 void AddThreePieces(SampleSet& set, const std::string& prefix, int lastWidth, int height,
                     const std::string& text, Rgb ink, bool keyed) {
-    AddColumns(set, prefix, 0, TextStrip(512 + lastWidth, height, text, ink, {30, 30, 40}, keyed));
+    AddColumns(set, prefix, 0, TextStrip(512 + lastWidth, height, text, ink, kBlack, keyed));
 }
 
 void AddCongrats(SampleSet& set) {
