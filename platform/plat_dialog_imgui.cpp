@@ -96,7 +96,9 @@ GLuint UploadTexture(int width, int height, const uint32_t* pixels) {
 }
 
 ImTextureID TextureId(GLuint texture) {
-    return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));
+    // The OpenGL renderer backend takes a texture's GL name as its id.
+    const intptr_t name = texture;
+    return reinterpret_cast<ImTextureID>(name);  // NOLINT(performance-no-int-to-ptr)
 }
 
 bool Readable(const char* path) {
@@ -139,6 +141,9 @@ private:
     bool MakeCurrent() { return SDL_GL_MakeCurrent(window_, context_) == 0; }
     void LoadFont(const DialogTemplate& dialogTemplate);
     ImVec2 DialogSize(const Dialog& dialog) const;
+    // Dialog units in pixels, as the system's dialogs convert them.
+    float UnitsX(int units) const { return std::round(static_cast<float>(units) * baseX_ / 4.0f); }
+    float UnitsY(int units) const { return std::round(static_cast<float>(units) * baseY_ / 8.0f); }
     void Frame(Dialog& top);
     void DrawDialog(Dialog& dialog, bool active, const ImVec2& centre);
     void DrawItem(ImDrawList* dl, const Dialog& dialog, int index, const ImVec2& min, const ImVec2& max,
@@ -359,7 +364,7 @@ void ImGuiBackend::LoadFont(const DialogTemplate& dialogTemplate) {
 ImVec2 ImGuiBackend::DialogSize(const Dialog& dialog) const {
     const DialogTemplate& t = dialog.Template();
     float caption = t.caption ? font_->FontSize + ImGui::GetStyle().FramePadding.y * 2 : 0.0f;
-    return ImVec2(std::round(t.width * baseX_ / 4.0f), std::round(t.height * baseY_ / 8.0f) + caption);
+    return ImVec2(UnitsX(t.width), UnitsY(t.height) + caption);
 }
 
 GLuint ImGuiBackend::PictureFor(const Dialog& dialog, int index) {
@@ -390,10 +395,10 @@ void ImGuiBackend::Frame(Dialog& top) {
         int width = backdrop_ ? backdropWidth_ : 640, height = backdrop_ ? backdropHeight_ : 480;
         GfxRect r =
             FitTarget(width, height, static_cast<int32_t>(display.x), static_cast<int32_t>(display.y));
-        centre = ImVec2(r.left + r.width / 2.0f, r.top + r.height / 2.0f);
-        if (backdrop_)
-            ImGui::GetBackgroundDrawList()->AddImage(TextureId(backdrop_), ImVec2(r.left, r.top),
-                                                     ImVec2(r.left + r.width, r.top + r.height));
+        const ImVec2 lo(static_cast<float>(r.left), static_cast<float>(r.top));
+        const ImVec2 hi(static_cast<float>(r.left + r.width), static_cast<float>(r.top + r.height));
+        centre = ImVec2((lo.x + hi.x) / 2, (lo.y + hi.y) / 2);
+        if (backdrop_) ImGui::GetBackgroundDrawList()->AddImage(TextureId(backdrop_), lo, hi);
     }
     // Picture textures are made before the frame's draw lists refer to them.
     for (Dialog* d : stack_)
@@ -434,9 +439,8 @@ void ImGuiBackend::DrawDialog(Dialog& dialog, bool active, const ImVec2& centre)
     for (size_t i = 0; i < dialog.Items().size(); ++i) {
         const Dialog::Item& item = dialog.Items()[i];
         const DialogControl& c = *item.control;
-        ImVec2 min(origin.x + std::round(c.x * baseX_ / 4.0f), origin.y + std::round(c.y * baseY_ / 8.0f));
-        ImVec2 max(min.x + std::max(1.0f, std::round(c.width * baseX_ / 4.0f)),
-                   min.y + std::max(1.0f, std::round(c.height * baseY_ / 8.0f)));
+        ImVec2 min(origin.x + UnitsX(c.x), origin.y + UnitsY(c.y));
+        ImVec2 max(min.x + std::max(1.0f, UnitsX(c.width)), min.y + std::max(1.0f, UnitsY(c.height)));
         bool pressed = false;
         if (active && (Dialog::CanFocus(item) || Dialog::CanPress(item))) {
             ImGui::SetCursorScreenPos(min);
@@ -488,8 +492,9 @@ std::pair<ImVec2, ImVec2> Lines(ImDrawList* dl, const std::string& text, const I
         start = end + 1;
     }
     float lineHeight = ImGui::GetTextLineHeight();
-    float y = std::round((a.y + b.y) / 2 - lineHeight * lines.size() / 2);
-    ImVec2 lo(b.x, y), hi(a.x, y + lineHeight * lines.size());
+    const float block = lineHeight * static_cast<float>(lines.size());
+    float y = std::round((a.y + b.y - block) / 2);
+    ImVec2 lo(b.x, y), hi(a.x, y + block);
     for (const std::string& line : lines) {
         float w = ImGui::CalcTextSize(line.c_str()).x;
         float x = centred ? std::round((a.x + b.x - w) / 2) : a.x;

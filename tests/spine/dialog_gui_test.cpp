@@ -124,7 +124,7 @@ struct DialogHost : ::testing::Test {
         GrpEndScene();
         GrpPresent();
         std::vector<uint32_t> pixels;
-        if (!plat::CurrentGfxDevice().ReadTarget(&pixels) || pixels.size() != 640u * 480u) return 0;
+        if (!plat::CurrentGfxDevice().ReadTarget(&pixels) || pixels.size() != size_t{640} * 480) return 0;
         return pixels[240 * 640 + 320] & 0xFFFFFF;
     }
 };
