@@ -77,6 +77,18 @@ TEST_F(ArchiveSetup, CancelAtTheMusicPromptOpensNoArchive) {
     EXPECT_FALSE(g_musicArchive.IsOpen());
 }
 
+TEST(ArchivePrompt, WithoutADisplayNobodyCanAnswerSoItCountsAsCancel) {
+    testkit::TempDir dir;
+    g_kezReportFlags = KEZ_REPORT_FILE;
+    ASSERT_EQ(KezReportInit(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(SetupKezArc(), 0);  // the system's prompt: taking OK would look for ever
+    EXPECT_NE(testkit::ReadFileText("Report.txt").find("Please Insert 'Plinkaroo' CD-ROM\r\n"),
+              std::string::npos);
+    g_kezReportFlags = 0;
+}
+
 TEST_F(ArchiveSetup, CdromMountPointsAreSearchedInOrderForEachArchiveApart) {
     std::filesystem::create_directories("cd0");
     std::filesystem::create_directories("cd1");
