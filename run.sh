@@ -23,6 +23,11 @@ if [ -x build/rel/bin/sampledata ]; then
   fi
 fi
 
+# The launcher reads its texts and programs from its directory; an ini already there is kept.
+if [ "$program" = setup ] && [ ! -f build/run/GameSetupE.ini ]; then
+  cp setup/GameSetupE.ini build/run/
+fi
+
 exe=build/rel/bin/$program
 if [ ! -x "$exe" ]; then
   echo "$program is not built yet: nothing to start." >&2
