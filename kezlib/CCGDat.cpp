@@ -286,13 +286,5 @@ int CCGDat::GetErrorString(int code, char* text, size_t capacity) {
     if (!text || capacity == 0) return 0;
     text[0] = '\0';
     if (code < 0 || code > kUnknownError) return 0;
-    const char* source = kResultTexts[code];
-    size_t n = std::strlen(source);
-    if (n >= capacity) {
-        n = capacity - 1;
-        while (n > 0 && (static_cast<unsigned char>(source[n]) & 0xC0) == 0x80) --n;
-    }
-    std::memcpy(text, source, n);
-    text[n] = '\0';
-    return static_cast<int>(n);
+    return static_cast<int>(KezCopyText(text, capacity, kResultTexts[code]));
 }

@@ -46,6 +46,18 @@ bool WriteConverted(plat::File& file, const char* text) {
 
 }  // namespace
 
+size_t KezCopyText(char* buffer, size_t capacity, const char* text) {
+    if (!buffer || capacity == 0) return 0;
+    size_t n = text ? std::strlen(text) : 0;
+    if (n >= capacity) {
+        n = capacity - 1;
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    }
+    if (n) std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+    return n;
+}
+
 void KezErrorReport(const char* text, const char* file, int line) {
     char formatted[kLineMax + 1];
     std::snprintf(formatted, sizeof formatted, "[%s(%d)]:%s", file ? file : "", line, text ? text : "");

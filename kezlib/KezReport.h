@@ -1,6 +1,7 @@
 // Diagnostics: the error and trace reporters, Report.txt and the single-instance check.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ void KezErrorReportF(const char* file, int line, const char* format, ...) __attr
 // The bare text to the debugger and the file; no prefix, no box.
 void KezTrace(const char* text);
 void KezTraceF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Copies the text into a buffer of `capacity` bytes, cut to whole UTF-8 characters when it does
+// not fit, and terminated; the length copied.
+size_t KezCopyText(char* buffer, size_t capacity, const char* text);
 
 // Recreates Report.txt in the current directory with its header; 1 on success. While it has not
 // succeeded, nothing is written to the file.

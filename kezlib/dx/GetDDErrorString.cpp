@@ -31,15 +31,7 @@ int GetDDErrorString(int32_t result, char* text, size_t capacity) {
     const char* source = kUnknownText;
     for (const ResultText& row : kResultTexts)
         if (row.result == result) source = row.text;
-    size_t n = std::strlen(source);
-    if (n >= capacity) {
-        // Back up to the first byte of a UTF-8 character, so the cut text stays readable.
-        n = capacity - 1;
-        while (n > 0 && (static_cast<unsigned char>(source[n]) & 0xC0) == 0x80) --n;
-    }
-    std::memcpy(text, source, n);
-    text[n] = '\0';
-    return static_cast<int>(n);
+    return static_cast<int>(KezCopyText(text, capacity, source));
 }
 
 void KezReportDDError(const char* step, int32_t result, const char* detail) {
