@@ -143,7 +143,7 @@ bool IsBoundId(int id) {
 
 // 40 directions as indices into the magnitudes of sin 0, 9, ... 90 degrees (negative: negated).
 constexpr int kDirMagnitude[11] = {0, 640, 1265, 1859, 2407, 2896, 3313, 3649, 3895, 4045, 4096};
-constexpr int8_t kDirIndex[40][2] = {
+constexpr int16_t kDirIndex[40][2] = {
     {0, 10},  {1, 9},   {2, 8},   {3, 7},   {4, 6},   {5, 5},   {6, 4},   {7, 3},   {8, 2},   {9, 1},
     {10, 0},  {9, -1},  {8, -2},  {7, -3},  {6, -4},  {5, -5},  {4, -6},  {3, -7},  {2, -8},  {1, -9},
     {0, -10}, {-1, -9}, {-2, -8}, {-3, -7}, {-4, -6}, {-5, -5}, {-6, -4}, {-7, -3}, {-8, -2}, {-9, -1},
@@ -576,15 +576,16 @@ int32_t FieldEffect::UpdateBeam() {
 
     static constexpr KezRect kCross{0, 0, 64, 64};
     if (t >= 9 && t <= 30) {
-        const float scale = t < 19 ? static_cast<float>((5 * t - 20) * 256 / 100) / 64.0f
-                                   : static_cast<float>((31 - t) * 16) / 64.0f;
+        // In 1/64: 1.0 at t = 9, about 2.8 at t = 18, then shrinking from 3.0.
+        const int scale64 = t < 19 ? (5 * t - 20) * 256 / 100 : (31 - t) * 16;
+        const float scale = static_cast<float>(scale64) / 64.0f;
         const int angle = t < 19 ? beam.signA * (t - 9) * (1 << 20) / 30 : beam.signA * (1 << 20) / 3;
         GrpDrawSpriteRotScale(ScreenX16(headX + weaveX), ScreenY16(headY + weaveY), Radians(angle), scale,
                               kSlotCross0, &kCross, layer);
     }
     if (t >= 11 && t <= 32) {
-        const float scale = t < 21 ? static_cast<float>((5 * t - 30) * 256 / 100) / 64.0f
-                                   : static_cast<float>((33 - t) * 16) / 64.0f;
+        const int scale64 = t < 21 ? (5 * t - 30) * 256 / 100 : (33 - t) * 16;
+        const float scale = static_cast<float>(scale64) / 64.0f;
         const int angle = t < 21 ? beam.signA * (t - 11) * (1 << 20) / 30 : beam.signA * (1 << 20) / 3;
         GrpDrawSpriteRotScale(ScreenX16(beam.headX[1]), ScreenY16(beam.headY[1]), Radians(angle), scale,
                               kSlotCross0, &kCross, layer);

@@ -337,6 +337,7 @@ TEST_F(EffectTest, PoppedBubblePointsReadDigitTimesTenAndRise) {
 
 TEST_F(EffectTest, SixtyFifthBeamSharesTheOldestTrail) {
     std::vector<FieldEffect*> beams;
+    beams.reserve(65);
     for (int i = 0; i < 65; ++i) beams.push_back(SpawnLineEffect(0, 0, 40, 40));
     std::set<int> trails;
     for (int i = 0; i < 64; ++i) trails.insert(beams[static_cast<size_t>(i)]->beam.trail);
