@@ -4,14 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/TempDir.h"
+
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "platform/plat_gfx_record.h"
 #include "src/base/CGameTaskList.h"
 #include "src/base/GameRandom.h"
 #include "src/base/GrpSystem.h"
 
 namespace fxkit {
+
+inline std::vector<DrawOrder> DrawLog() {
+    auto log = GrpDrawLog();
+    return {log.begin(), log.end()};
+}
+inline std::vector<DrawOrder> DrawLogWhere(const std::function<bool(const DrawOrder&)>& keep) {
+    std::vector<DrawOrder> out;
+    for (const DrawOrder& e : GrpDrawLog())
+        if (keep(e)) out.push_back(e);
+    return out;
+}
 
 struct DrawQueueTest : ::testing::Test {
     void SetUp() override {
@@ -32,16 +48,28 @@ struct DrawQueueTest : ::testing::Test {
         GrpResetOrder();
         g_gameTaskList.Execute(0);
     }
-    static std::vector<DrawOrder> Log() {
-        auto log = GrpDrawLog();
-        return {log.begin(), log.end()};
-    }
+    static std::vector<DrawOrder> Log() { return DrawLog(); }
     static std::vector<DrawOrder> LogWhere(const std::function<bool(const DrawOrder&)>& keep) {
-        std::vector<DrawOrder> out;
-        for (const DrawOrder& e : GrpDrawLog())
-            if (keep(e)) out.push_back(e);
-        return out;
+        return DrawLogWhere(keep);
     }
+};
+
+// Loads against a recording device from loose pictures, each of its own width (one pixel high,
+// black in its first pixel), so that what a slot holds and its colour key can be read back.
+struct TextureLoadTest : ::testing::Test {
+    testkit::TempDir dir;
+    plat::RecordingGfxDevice device;
+    std::map<int, std::string> names;  // by width
+
+    void SetUp() override;
+    void TearDown() override;
+    // Writes "<name>.keh" for each name not yet written.
+    void WritePictures(const std::vector<std::string>& list);
+    void RemovePicture(const std::string& name);
+    // Fills the slots with a picture that no loader asks for.
+    void FillSlots(int first, int last);
+    // The picture in the slot: its name, "" for an empty slot; keyed tells its colour key.
+    std::string NameIn(int slot, bool* keyed = nullptr);
 };
 
 inline KezRect SourceOf(const DrawOrder& e) {
