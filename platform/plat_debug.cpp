@@ -12,8 +12,6 @@ void DebugOut(const char* text) {
     std::fflush(stderr);
 }
 
-namespace {
-
 bool HaveDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0))
@@ -21,13 +19,21 @@ bool HaveDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-}  // namespace
+namespace {
+MessageBoxHook g_boxHook = nullptr;
+}
+
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
+    MessageBoxHook previous = g_boxHook;
+    g_boxHook = hook;
+    return previous;
+}
 
 BoxAnswer MessageBox(const char* caption, const char* text, BoxKind kind, BoxButtons buttons) {
-    BoxAnswer fallback = buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+    if (g_boxHook) return g_boxHook(caption, text, kind, buttons);
     if (!HaveDisplay()) {
         std::fprintf(stderr, "[%s] %s\n", caption, text);
-        return fallback;
+        return BoxAnswer::NotShown;
     }
     Uint32 flags = kind == BoxKind::Error     ? SDL_MESSAGEBOX_ERROR
                    : kind == BoxKind::Warning ? SDL_MESSAGEBOX_WARNING
@@ -52,7 +58,7 @@ BoxAnswer MessageBox(const char* caption, const char* text, BoxKind kind, BoxBut
     int hit = -1;
     if (SDL_ShowMessageBox(&box, &hit) != 0 || hit < 0) {
         std::fprintf(stderr, "[%s] %s\n", caption, text);
-        return fallback;
+        return BoxAnswer::NotShown;
     }
     static const BoxAnswer answers[] = {BoxAnswer::Ok, BoxAnswer::Cancel, BoxAnswer::Yes, BoxAnswer::No};
     return answers[hit];

@@ -273,12 +273,6 @@ DialogBackend* SetDialogBackend(DialogBackend* backend) {
     return previous;
 }
 
-bool CanShowDialogs() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (strcasecmp(driver, "dummy") == 0 || strcasecmp(driver, "offscreen") == 0)) return false;
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
 char KeyCharacter(uint8_t vk) {
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return static_cast<char>(vk);
     switch (vk) {

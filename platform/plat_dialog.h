@@ -181,8 +181,7 @@ private:
 int RunDialog(const DialogTemplate& dialogTemplate, WindowHandle owner, DialogProc procedure,
               void* context = nullptr);
 
-// True when dialogs can be shown: a display is there and the video driver is not a headless one.
-bool CanShowDialogs();
+// Dialogs are shown only where plat::HaveDisplay() (plat_debug.h) holds.
 
 // The character the key types on the standard layout (letters as capitals, digits, punctuation,
 // the keypad's operators, space); 0 for keys that type none. Stands in for the system's

@@ -180,7 +180,7 @@ private:
 
 int ImGuiBackend::Run(Dialog& dialog) {
     const int fallback = dialog.Template().fallbackResult;
-    if (!CanShowDialogs()) return fallback;
+    if (!HaveDisplay()) return fallback;
     if (depth_ == 0 && !Begin(dialog)) {
         End();
         return fallback;

@@ -38,13 +38,11 @@ std::vector<std::string> DataFileHost::CdromRoots() {
 }
 
 bool DataFileHost::AskForDisc() {
-    // Without a display nobody can answer, and taking OK would look for ever.
-    if (!plat::CanShowDialogs()) {
-        KezTraceF("%s\n", kDiscPrompt);
-        return false;
-    }
-    return plat::MessageBox("WARNING", kDiscPrompt, plat::BoxKind::Warning, plat::BoxButtons::OkCancel) ==
-           plat::BoxAnswer::Ok;
+    plat::BoxAnswer answer =
+        plat::MessageBox("WARNING", kDiscPrompt, plat::BoxKind::Warning, plat::BoxButtons::OkCancel);
+    // A prompt nobody saw is a Cancel: taking OK would look for the disc for ever.
+    if (answer == plat::BoxAnswer::NotShown) KezTraceF("%s\n", kDiscPrompt);
+    return answer == plat::BoxAnswer::Ok;
 }
 
 DataFileHost& CurrentDataFileHost() {

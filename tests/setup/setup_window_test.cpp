@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/plat_debug.h"
 #include "platform/plat_dialog_script.h"
 #include "platform/plat_keys.h"
 #include "setup/SetupFixture.h"
@@ -20,9 +21,11 @@ protected:
     void SetUp() override {
         SetupTest::SetUp();
         script.emplace();
-        // Boxes answer their default (Yes) without a display.
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
+        // Every box is answered Yes, as a person agreeing to what the launcher asks.
+        previousHook =
+            plat::SetMessageBoxHook([](const char*, const char*, plat::BoxKind, plat::BoxButtons buttons) {
+                return buttons == plat::BoxButtons::YesNo ? plat::BoxAnswer::Yes : plat::BoxAnswer::Ok;
+            });
         testkit::WriteFileText(
             "GameSetupE.ini",
             "[Title]\nName=Launcher\n[Grp]\nName=picture.bmp\n"
@@ -35,6 +38,12 @@ protected:
         WriteHive("Software\\Test\\Game", {{"InstallDir", dir / "game"}});
         WriteExecutable(dir / "game/play.sh", "#!/bin/sh\ntouch played\n");
     }
+
+    void TearDown() override {
+        plat::SetMessageBoxHook(previousHook);
+        SetupTest::TearDown();
+    }
+    plat::MessageBoxHook previousHook = nullptr;
 
     static const plat::Dialog::Item& Item(plat::Dialog& d, int id) {
         return d.Items()[static_cast<size_t>(d.IndexOf(id))];

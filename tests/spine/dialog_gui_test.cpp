@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/plat_clock.h"
+#include "platform/plat_debug.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_gfx.h"
 #include "platform/plat_keys.h"
@@ -86,7 +87,7 @@ struct DialogHost : ::testing::Test {
     plat::WindowHandle window = nullptr;
 
     void SetUp() override {
-        ASSERT_TRUE(plat::CanShowDialogs());
+        ASSERT_TRUE(plat::HaveDisplay());
         plat::RegisterWindowClass("DialogHostTest", OwnerProc);
         plat::WindowDesc desc;
         desc.className = "DialogHostTest";

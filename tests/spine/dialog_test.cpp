@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/plat_debug.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_dialog_script.h"
 #include "platform/plat_keys.h"
@@ -184,13 +185,13 @@ TEST(DialogScript, DialogsTakeTheirStepsInTheOrderTheyOpen) {
 TEST(DialogHost, WithoutADisplayTheFallbackIsTheAnswer) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    EXPECT_FALSE(plat::CanShowDialogs());
+    EXPECT_FALSE(plat::HaveDisplay());
     Log log;
     EXPECT_EQ(plat::RunDialog(kTemplate, nullptr, Recorder, &log), 77);
     EXPECT_TRUE(log.lines.empty()) << "the procedure never ran";
     setenv("DISPLAY", ":0", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    EXPECT_FALSE(plat::CanShowDialogs());
+    EXPECT_FALSE(plat::HaveDisplay());
 }
 
 TEST(DialogHost, KeyCharacters) {
