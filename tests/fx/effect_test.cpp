@@ -199,7 +199,8 @@ TEST_F(EffectTest, DropScoreShowsTenTimesTwoToTheNCappedAt23) {
     const struct {
         int n;
         const char* shown;
-    } kCases[] = {{1, "20"}, {0, "10"}, {10, "10240"}, {23, "83886080"}, {24, "83886080"}, {40, "83886080"}};
+    } kCases[] = {{1, "20"},        {0, "10"},        {-3, "10"},      {10, "10240"},
+                  {23, "83886080"}, {24, "83886080"}, {40, "83886080"}};
     for (const auto& c : kCases) {
         g_gameTaskList.DeleteAll();
         SpawnFieldEffect(28, 16 * 100, c.n);
