@@ -37,12 +37,13 @@ bool File::Open(const char* name, OpenMode mode, Share share) {
         case OpenMode::OpenOrCreate: flags |= O_WRONLY | O_CREAT; break;
     }
     int fd;
+    // Without O_NONBLOCK a FIFO in a file's place would hold the open until a writer came.
     do {
-        fd = ::open(path.c_str(), flags, 0644);
+        fd = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, flags & O_ACCMODE) != 0) {
         ::close(fd);
         return false;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -88,6 +90,17 @@ TEST_F(FileFixture, GameNamesMapOntoThisFileSystemIgnoringCase) {
     // A name that does not exist keeps the case it was given below the part that matched.
     EXPECT_EQ(plat::NativePath("GRP\\x\\New.dat"), "grp/X/New.dat");
     EXPECT_EQ(plat::NativePath("none\\a.b"), "none/a.b");
+}
+
+TEST(FileLayer, OnlyRegularFilesOpen) {
+    testkit::TempDir dir;
+    ASSERT_EQ(mkfifo("pipe.dat", 0600), 0);
+    std::filesystem::create_directory("folder.dat");
+    plat::File f;
+    // A FIFO must neither hang the open nor be taken for a file.
+    EXPECT_FALSE(f.Open("pipe.dat", plat::OpenMode::ReadExisting));
+    EXPECT_FALSE(f.Open("pipe.dat", plat::OpenMode::OpenOrCreate));
+    EXPECT_FALSE(f.Open("folder.dat", plat::OpenMode::ReadExisting));
 }
 
 TEST(FileLayer, ReplaceFileSwapsInOneStep) {
