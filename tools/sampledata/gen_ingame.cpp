@@ -264,9 +264,10 @@ void AddEffects(SampleSet& set) {
     }
     set.AddImage("bdeth000", sparks);
 
-    // Pop rings by art number: six 57-pixel frames in 64-pixel cells, and two shard pieces.
+    // Pop rings by colour kind (the effects pick "bwarea_k" for kind k): six 57-pixel frames in
+    // 64-pixel cells, and two shard pieces.
     for (int n = 0; n < 8; ++n) {
-        const Rgb c = BubbleColour(ColourOfArtNumber(n));
+        const Rgb c = BubbleColour(n);
         Picture ring(224, 128);
         for (int f = 0; f < 6; ++f) {
             const int left = 64 * (f % 3), top = 64 * (f / 3);
