@@ -84,11 +84,12 @@ void DrawDescriptionTicker(int number, int x, int y, int layer, int alpha) {
     }
     StepTicker(t);
 
-    int left = (x - t.offset) / 16;
-    int top = y / 16;
+    const int left = (x - t.offset) / 16;
+    const int top = y / 16;
+    const int centreX = left + kPlateWidth / 2, centreY = top + kPlateHeight / 2;
     const KezRect plate{0, 0, kPlateWidth, kPlateHeight};
-    GrpDrawSpriteAlpha(alpha, TitleSetSlot(kTickerPlateSlot), static_cast<float>(left + kPlateWidth / 2),
-                       static_cast<float>(top + kPlateHeight / 2), &plate, layer);
+    GrpDrawSpriteAlpha(alpha, TitleSetSlot(kTickerPlateSlot), static_cast<float>(centreX),
+                       static_cast<float>(centreY), &plate, layer);
     DrawTickerPage(*picture, t.scroll, left + 8, top + (kPlateHeight - kTickerHeight) / 2, layer, alpha);
     // Wrapping at or past the end also keeps a scroll left by a longer description in range.
     if (++t.scroll >= picture->width + kTickerGap) t.scroll = 0;
@@ -118,8 +119,8 @@ void DrawTickerPage(const TickerPicture& picture, int scroll, int left, int top,
     for (int i = 0; i < n; ++i) {
         const TickerSpan& s = spans[i];
         const KezRect source{s.column, 0, s.column + s.width, kTickerHeight};
-        GrpDrawSpriteAlpha(alpha, TitleSetSlot(s.slot), static_cast<float>(left + s.at) + s.width * 0.5f,
-                           static_cast<float>(top) + static_cast<float>(kTickerHeight) * 0.5f, &source,
-                           layer);
+        GrpDrawSpriteAlpha(
+            alpha, TitleSetSlot(s.slot), static_cast<float>(left + s.at) + static_cast<float>(s.width) * 0.5f,
+            static_cast<float>(top) + static_cast<float>(kTickerHeight) * 0.5f, &source, layer);
     }
 }

@@ -102,7 +102,8 @@ void DrawStripes() {
                     if (left >= kScreenWidth || left + kWidths[piece] <= 0) continue;
                     const KezRect source{0, 0, kWidths[piece], 32};
                     GrpDrawSpriteAlpha(set == 0 ? 128 : 64, TitleSetSlot(kSlotStripes + piece),
-                                       static_cast<float>(left) + kWidths[piece] * 0.5f, cy, &source, 0);
+                                       static_cast<float>(left) + static_cast<float>(kWidths[piece]) * 0.5f,
+                                       cy, &source, 0);
                 }
         }
     }

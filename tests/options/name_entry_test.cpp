@@ -155,7 +155,7 @@ TEST_F(NameEntry, AChallengeResultShowsItsBubblesAndGrade) {
     Start();
     EXPECT_EQ(Find("038").text, "038 BIM   LV.A");
     EXPECT_EQ(rankPos, 0);
-    EXPECT_EQ(g_saveBlock.rankings[8][0].value, (10000 - 38) * 10);
+    EXPECT_EQ(g_saveBlock.rankings[8][0].value, 99620) << "(10000 - 38) * 10";
 }
 
 TEST_F(NameEntry, FromTheEntryThroughTheTableToTheBlackScreen) {

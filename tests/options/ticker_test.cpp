@@ -38,11 +38,12 @@ TEST_F(Ticker, OnlyTheDescribedNumbersHavePictures) {
 
 TEST_F(Ticker, ThePlateWaitsSlidesInOvershootsAndSettles) {
     for (int f = 0; f <= 59; ++f) ASSERT_EQ(Frame(8), -1) << f;
-    std::vector<float> xs;
-    for (int f = 0; f < 60; ++f) xs.push_back(Frame(8));
-    // Plate centre = (x - offset) / 16 + 128 with the offset falling by 682 from 10240.
-    EXPECT_EQ(xs[0], static_cast<float>((1600 - (10240 - 682)) / 16 + 128));
-    EXPECT_EQ(xs[14], static_cast<float>((1600 - (10240 - 15 * 682)) / 16 + 128));
+    std::vector<float> xs(60);
+    for (float& x : xs) x = Frame(8);
+    // Plate centre = (x - offset) / 16 + 128, truncated, with the offset falling by 682 from 10240.
+    const int first = (1600 - (10240 - 682)) / 16 + 128, fifteenth = (1600 - (10240 - 15 * 682)) / 16 + 128;
+    EXPECT_EQ(xs[0], static_cast<float>(first));
+    EXPECT_EQ(xs[14], static_cast<float>(fifteenth));
     EXPECT_EQ(xs[15], 228.0f) << "below 0 it stops at its place";
     EXPECT_GT(xs[20], 228.0f) << "then runs on past it";
     EXPECT_EQ(xs.back(), 228.0f) << "and comes back to rest";

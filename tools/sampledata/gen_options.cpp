@@ -35,7 +35,7 @@ std::vector<int16_t> Babble(const std::string& name) {
     const double pitch = 140 + h % 160;
     const int syllables = 1 + static_cast<int>((h >> 8) % 4);
     const uint32_t syllableFrames = kRate * (110 + (h >> 12) % 90) / 1000;
-    std::vector<int16_t> out(syllableFrames * static_cast<uint32_t>(syllables));
+    std::vector<int16_t> out(static_cast<size_t>(syllableFrames) * static_cast<size_t>(syllables));
     double phase = 0;
     for (int s = 0; s < syllables; ++s) {
         // The vowel's weights of the harmonics, taken at the syllable's middle pitch.
@@ -53,7 +53,8 @@ std::vector<int16_t> Babble(const std::string& name) {
             double v = 0;
             for (size_t k = 0; k < weights.size(); ++k)
                 v += weights[k] * std::sin(static_cast<double>(k + 1) * phase);
-            out[s * syllableFrames + i] = static_cast<int16_t>(std::lround(9000 * std::sin(kPi * t) * v));
+            out[static_cast<size_t>(s) * syllableFrames + i] =
+                static_cast<int16_t>(std::lround(9000 * std::sin(kPi * t) * v));
         }
     }
     return out;
