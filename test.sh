@@ -9,9 +9,10 @@ cd "$(dirname "$0")"
 kez_install_deps
 
 jobs=$(nproc)
+stage() { stage "$* (at ${SECONDS}s)"; }
 fuzz_seconds=${KEZ_FUZZ_SECONDS:-30}
 
-echo "== sanitizer build"
+stage "sanitizer build"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKEZ_SANITIZE=ON -DKEZ_WERROR=ON -DKEZ_BENCH=OFF >/dev/null
 cmake --build build/test -j "$jobs"
@@ -21,20 +22,20 @@ with_display() {
   if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
 }
 
-echo "== unit tests"
+stage "unit tests"
 ctest --test-dir build/test -LE gui -j "$jobs" --output-on-failure --no-tests=ignore
-echo "== window and GL tests"
+stage "window and GL tests"
 with_display ctest --test-dir build/test -L gui -j 1 --output-on-failure --no-tests=ignore
 
 # The sound player's feeder thread is the one place two threads meet.
-echo "== thread sanitizer: sound"
+stage "thread sanitizer: sound"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEZ_TSAN=ON -DKEZ_WERROR=ON \
   -DKEZ_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$jobs" --target sound_mixer_tests sound_player_tests sound_front_end_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -j "$jobs" --output-on-failure \
   -R '^(Mixer|MixerStream|StreamFixture|AutoResetEvents|SampleSlots|DSErrors|MusicStream|RealStreams|FrontEnd)\.'
 
-echo "== optimised build"
+stage "optimised build"
 cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEZ_WERROR=ON -DKEZ_TESTS=OFF >/dev/null
 cmake --build build/rel -j "$jobs"
 if [ -x tools/checks.sh ]; then
@@ -42,7 +43,7 @@ if [ -x tools/checks.sh ]; then
 fi
 
 if [ "${KEZ_SKIP_BENCH:-0}" != 1 ] && [ -d build/rel/bench ]; then
-  echo "== benchmarks"
+  stage "benchmarks"
   for b in build/rel/bench/bench_*; do
     [ -x "$b" ] || continue
     with_display "$b" --benchmark_min_time=0.05
@@ -50,10 +51,10 @@ if [ "${KEZ_SKIP_BENCH:-0}" != 1 ] && [ -d build/rel/bench ]; then
 fi
 
 if [ "$fuzz_seconds" != 0 ] && [ -f fuzz/CMakeLists.txt ]; then
-  echo "== fuzzing, ${fuzz_seconds}s per target"
+  stage "fuzzing, ${fuzz_seconds}s per target"
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKEZ_FUZZ=ON -DKEZ_TESTS=OFF -DKEZ_BENCH=OFF >/dev/null
   cmake --build build/fuzz -j "$jobs" --target fuzzers
   fuzz/run.sh build/fuzz "$fuzz_seconds"
 fi
-echo "== all passed"
+stage "all passed"
