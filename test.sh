@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 kez_install_deps
 
 jobs=$(nproc)
-stage() { stage "$* (at ${SECONDS}s)"; }
+stage() { echo "== $* (at ${SECONDS}s)"; }
 fuzz_seconds=${KEZ_FUZZ_SECONDS:-30}
 
 stage "sanitizer build"
