@@ -404,6 +404,9 @@ void ImGuiBackend::Frame(Dialog& top) {
     for (Dialog* d : stack_)
         for (size_t i = 0; i < d->Items().size(); ++i)
             if (d->Items()[i].control->kind == ControlKind::Picture) PictureFor(*d, static_cast<int>(i));
+    // A dialog in a window of its own shows its caption as the window's title, also after it changed.
+    if (ownWindow_ && top.Caption() != SDL_GetWindowTitle(window_))
+        SDL_SetWindowTitle(window_, top.Caption().c_str());
     for (Dialog* d : stack_) DrawDialog(*d, d == &top, ownWindow_ ? ImVec2(-1, -1) : centre);
     ImGui::Render();
 
@@ -587,7 +590,17 @@ void ImGuiBackend::DrawItem(ImDrawList* dl, const Dialog& dialog, int index, con
             auto it = std::find_if(pictures_.begin(), pictures_.end(), [&](const PictureTexture& p) {
                 return p.dialog == &dialog && p.item == index;
             });
-            if (it != pictures_.end()) dl->AddImage(TextureId(it->texture), a, b);
+            if (it == pictures_.end()) break;
+            if (centred) {
+                // At its own size in the middle of the control, clipped to it.
+                const float w = static_cast<float>(item.imageWidth), h = static_cast<float>(item.imageHeight);
+                const ImVec2 lo(std::round((a.x + b.x - w) / 2), std::round((a.y + b.y - h) / 2));
+                dl->PushClipRect(a, b, true);
+                dl->AddImage(TextureId(it->texture), lo, ImVec2(lo.x + w, lo.y + h));
+                dl->PopClipRect();
+            } else {
+                dl->AddImage(TextureId(it->texture), a, b);
+            }
             break;
         }
     }
