@@ -555,7 +555,10 @@ bool GlDevice::BuildTarget() {
 void GlDevice::Release() {
     if (context_) {
         SetWindowTextDrawer(nullptr);
-        if (SDL_GL_MakeCurrent(sdlWindow_, context_) == 0) {
+        // When the window went first, its GL objects went with the context's drawable; only the
+        // context itself is left to delete.
+        const bool windowAlive = IsWindow(window_);
+        if (windowAlive && SDL_GL_MakeCurrent(sdlWindow_, context_) == 0) {
             for (auto& [name, size] : textures_) glDeleteTextures(1, &name);
             GLuint names[] = {fontTexture_};
             glDeleteTextures(1, names);
@@ -569,7 +572,7 @@ void GlDevice::Release() {
             glDeleteRenderbuffers(1, &colorBuffer_);
             glDeleteRenderbuffers(1, &depthBuffer_);
         }
-        SDL_GL_MakeCurrent(sdlWindow_, nullptr);
+        if (windowAlive) SDL_GL_MakeCurrent(sdlWindow_, nullptr);
         SDL_GL_DeleteContext(context_);
     }
     textures_.clear();
