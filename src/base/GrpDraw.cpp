@@ -1,7 +1,6 @@
 // The draw calls: each fills one command from its arguments and queues it.
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 
 #include "src/base/GrpSystem.h"
 
@@ -113,17 +112,6 @@ void QueueFill(KezSpriteCmd* cmd, int layer) {
     g_grpRenderState.colorSource = GRP_COLOR_VERTEX;
     GrpQueueOrder(*cmd, -1, layer);
     g_grpRenderState.colorSource = GRP_COLOR_TEXTURE;
-}
-
-// Where game coordinates put a part: the screen point and its size in whole pixels.
-struct PartBox {
-    int cx, cy, width, height;
-    KezRect source;
-};
-
-PartBox PartBoxOf(int x, int y, const SpritePart* part) {
-    return PartBox{x / 16 + 320, y / 16 + 240, part->width >> 4, part->height >> 4,
-                   KezRect{part->left, part->top, part->right, part->bottom}};
 }
 
 }  // namespace
@@ -281,26 +269,4 @@ void GrpDrawTriangle(const float cornerX[3], const float cornerY[3], int alpha, 
     SetCornerColors(&cmd, alpha, &kWhite, false, 3);
     KezSetTriangleTexels(&cmd, u, v);
     QueueTextured(&cmd, slot, layer);
-}
-
-float GrpAngleToRadians(int angle) {
-    // Sign-extending the low 20 bits gives the value congruent modulo 2^20 in -2^19..2^19-1.
-    int32_t folded = static_cast<int32_t>(static_cast<uint32_t>(angle) << 12) >> 12;
-    return static_cast<float>(folded) * std::numbers::pi_v<float> * 0x1p-19f;
-}
-
-void DrawPart(int x, int y, int slot, const SpritePart* part, int layer) {
-    PartBox box = PartBoxOf(x, y, part);
-    GrpDrawSpriteBoxAlpha(box.cx, box.cy, box.width, box.height, part->alpha, slot, &box.source, layer);
-}
-
-void DrawPartRot(int x, int y, int angle, int slot, const SpritePart* part, int layer) {
-    DrawPartRotOffset(x, y, angle, 0, 0, slot, part, layer);
-}
-
-void DrawPartRotOffset(int x, int y, int angle, int offsetX, int offsetY, int slot, const SpritePart* part,
-                       int layer) {
-    PartBox box = PartBoxOf(x, y, part);
-    GrpDrawSpriteBoxRot(box.cx, box.cy, box.width, box.height, part->alpha, GrpAngleToRadians(angle), offsetX,
-                        offsetY, slot, &box.source, layer);
 }

@@ -6,6 +6,10 @@
 // The queue (render state, slot table, order buffer, draw calls: GrpOrder.cpp and GrpDraw.cpp) is
 // plain data and works without a device, so screens and effects can be tested on the draw log
 // alone; the device half (GrpSystem.cpp) is reached only through the calls that need it.
+//
+// `game2` links its own build of these calls (src/dd16) over the 16-bit presentation: the same
+// names, layers and growth rule, with blits in place of the 3D commands. Only the 3D build has the
+// slot table, the DrawOrder entries and their draw log.
 #pragma once
 
 #include <array>
@@ -48,6 +52,9 @@ struct GrpRenderState {
     uint8_t depth = GRP_DEPTH_OFF;
     uint8_t colorSource = GRP_COLOR_TEXTURE;
     float depthValue = 100.0f;  // the z of every queued command
+    // The 16-bit build's image plane that queued entries draw into, -1 the screen; the 3D build
+    // draws everything onto the screen.
+    int16_t targetPlane = -1;
 };
 extern GrpRenderState g_grpRenderState;
 
@@ -210,3 +217,33 @@ void DrawPartRotOffset(int x, int y, int angle, int offsetX, int offsetY, int sl
                        int layer);
 // A 20-bit angle as radians, first folded into -2^19..2^19-1.
 float GrpAngleToRadians(int angle);
+
+// --- calls of the 16-bit build ----------------------------------------------------------------
+//
+// What only `game2` draws and loads: it has no blending or turned sprites, so a few screens turn
+// pictures in software, cover the screen with opaque transitions and compose into a blank plane.
+// The 3D build's screens draw otherwise; there these calls queue nothing, and the loads load the
+// picture as stored.
+
+// GrpLoadTextureEx with the picture kept in system memory (systemMemory non-zero) or, for the
+// Mirrored form, stored mirrored left-right (the second player's character art).
+int GrpLoadTextureSys(int slot, const char* folder, const char* name, int colorKey, int systemMemory);
+int GrpLoadTextureMirrored(int slot, const char* folder, const char* name, int colorKey, int systemMemory);
+// A blank width x height picture in the slot to compose into (queue with the render state's
+// targetPlane set to it), black transparent when colorKey is non-zero; 1/0.
+int GrpCreatePlane(int slot, int width, int height, int colorKey);
+// The picture at its scaled size centred on (x, y), turned by angle radians, clockwise on the
+// screen for a positive angle. Turned in software: the slot's picture must be a power of two on
+// each side, its surroundings in the colour key. An angle of exactly 0 is a stretched copy.
+void GrpDrawSpriteRotScaleSoft(int x, int y, float angle, float scale, int slot, const KezRect* source,
+                               int layer);
+// Frame 0..36 of a screen transition: index 1 a tile dissolve, 2 a closing and opening circle;
+// frames 0-14 close, 15-21 cover the whole screen, 22-36 open. Other indices and frames draw nothing.
+void GrpStartTransition(int index, int frame, int layer);
+// From this entry of the flush on, blits into the slot's plane (-1 the screen) are held to the
+// rectangle, in later frames too, until another such entry changes it.
+void GrpSetClipRectQueued(int slot, const KezRect* rect, int layer);
+// p from 0 (nothing covered) to 128 (all covered, as is anything above): an iris closing on the
+// screen centre, and bars sweeping in from both sides, in the colour.
+void GrpDrawIris(int p, const GrpColor* color, int layer);
+void GrpDrawBarWipe(int p, const GrpColor* color, int layer);

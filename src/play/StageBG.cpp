@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 #include "kezlib/KezReport.h"
+#include "src/base/GameBuild.h"
 #include "src/base/GameMath.h"
 #include "src/base/GameRandom.h"
+#include "src/dd16/WholeScreenBG.h"
 #include "src/play/CStage.h"
 
 namespace {
@@ -55,6 +57,7 @@ int ChooseStageBG(int position) {
 }
 
 int SelectStageBG(int position, int slotBase, int doLoad, int doStart) {
+    if (GameIs16Bit()) return SelectWholeScreenBG(position, slotBase, doLoad, doStart);
     s_currentFrame = nullptr;
     const int number = ChooseStageBG(position);
     if (number < 0) return 0;
@@ -68,6 +71,8 @@ int SelectStageBG(int position, int slotBase, int doLoad, int doStart) {
 }
 
 int SetupStageBG(int position) {
+    // The 16-bit build's round background is the match background that the border frame loads.
+    if (GameIs16Bit()) return 1;
     return SelectStageBG(position, kStageBgBase, 1, 1);
 }
 
@@ -80,6 +85,10 @@ int InitStageBG(int position) {
 }
 
 void DrawStageBG() {
+    if (GameIs16Bit()) {
+        DrawWholeScreenBG();
+        return;
+    }
     if (s_currentFrame) s_currentFrame();
 }
 

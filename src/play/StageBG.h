@@ -9,8 +9,9 @@
 // and releases, when loaded there, the ones it leaves unused. Backgrounds draw on layers 1 to 6
 // (one part of background 0 on layer 27), under the border frame and the playfields.
 //
-// The 16-bit build shows one whole-screen picture per stage instead; the choice of the number
-// (ChooseStageBG) is shared with it.
+// The 16-bit build shows one whole-screen picture per stage instead (src/dd16/WholeScreenBG.h):
+// there the calls below hand over to it, with the choice of the number (ChooseStageBG) shared,
+// and SetupStageBG loads nothing.
 #pragma once
 
 #include <cstdint>

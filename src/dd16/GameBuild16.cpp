@@ -1,0 +1,5 @@
+#include "src/base/GameBuild.h"
+
+bool GameIs16Bit() {
+    return true;
+}
