@@ -106,6 +106,48 @@ inline std::vector<const DrawOrder*> OnLayer(int layer) {
     return out;
 }
 
+// A screen of the match replaced by a script: it counts its calls and reports `result` on its
+// `doneAfter`-th frame (0 before), and -1 from its init when `initResult` says so.
+enum ScriptedScreenId : int {
+    kScriptRoundClear,
+    kScriptRouteMap,
+    kScriptCaption,
+    kScriptChallengeLevel,
+    kScriptChallengeResult,
+    kScriptPlayerSelect,
+    kScriptNameEntry,
+    kScriptGameOver,
+    kScriptBest,
+    kScriptEnding,
+    kScriptCount,
+};
+struct ScreenScript {
+    int inits = 0;
+    int frames = 0;  // since the last init
+    int doneAfter = 1;
+    int result = 1;
+    int initResult = 0;
+};
+inline ScreenScript g_screenScripts[kScriptCount];
+
+template <int Id>
+int ScriptedScreen(int init) {
+    ScreenScript& s = g_screenScripts[Id];
+    if (init) {
+        s.inits += 1;
+        s.frames = 0;
+        return s.initResult;
+    }
+    return ++s.frames >= s.doneAfter ? s.result : 0;
+}
+inline int ScriptedPlayerSelect(int init, int afterContinue) {
+    EXPECT_EQ(afterContinue, 1);
+    return ScriptedScreen<kScriptPlayerSelect>(init);
+}
+inline int ScriptedStartBest() {
+    return ScriptedScreen<kScriptBest>(1) >= 0 ? 1 : 0;
+}
+
 // An entry's alpha on the 0-128 scale of the draw calls.
 inline int AlphaOf(const DrawOrder& e) {
     const float a = e.command.kind >= KEZ_SPRITE_TINTED ? e.command.cornerAlpha[0] : e.command.alpha;
