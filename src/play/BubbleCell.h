@@ -45,7 +45,7 @@ struct BubbleCell {
     int32_t hoverPhase = 0;
     int32_t swingSide = 0;
     int32_t glowStep = 0;
-    int16_t quarterCounter[4] = {0, 0, 0, 0};
+    int16_t quarterCounter[4] = {-1, -1, -1, -1};  // -1 idle; 0 a hit that starts its animation
     uint8_t quarterContent[4] = {0, 0, 0, 0};
     int16_t phase = 0;
 

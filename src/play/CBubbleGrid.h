@@ -69,6 +69,9 @@ public:
     void PushStepBlockWalls();
     // The settle motion of every cell after a landing.
     void UpdateCellMotion();
+    // Every cell's picture, clipped to the field by the depth its backing writes; steps the cells'
+    // animations.
+    void DrawCells();
 
     // Every row moves down one under a new top row: in the battles a new row of bubbles (the
     // given eight kinds, or random ones) hangs under a fixed row of ceiling blocks; in the puzzle

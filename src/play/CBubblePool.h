@@ -19,6 +19,8 @@ public:
     void Update();
     void RemoveShots();
     void ReleaseHeld();
+    // Every object's picture, in index order; the giant break's drawing also moves it.
+    void Draw();
 
 private:
     void UpdateShot(MovingBubble& m);

@@ -80,6 +80,9 @@ public:
     void StepShotRules();
     // The field has lost the round: the stage learns who, the grey sweep begins.
     void Lose();
+    // The last step of the update: a special stage's mask, then the translucent backing that
+    // darkens the field and lets the cells show.
+    void DrawBacking();
     // The shots between two row pushes, as set at the round's start and after each push.
     int ComputeShotsPerPush() const;
 

@@ -4,6 +4,7 @@
 #include "src/base/PlayerInput.h"
 #include "src/play/CFieldEvents.h"
 #include "src/play/CMatchView.h"
+#include "src/play/CharacterArt.h"
 #include "src/play/CPlayerField.h"
 #include "src/play/CRoundMap.h"
 #include "src/play/CStage.h"
@@ -41,23 +42,6 @@ constexpr int kAttackVoices[20] = {73, 73, 71, 72, 71, 72, 71, 72, 70, 71,
 constexpr int kFirstVoice = 69;
 constexpr int kPlayer2VoiceShift = 21;
 constexpr int kPlayer2EffectShift = 11;
-
-// Priorities of the actors' states and whether a state's first frame lets an equal request in.
-// These belong with each character's frame lists; until the character art brings its own, every
-// character shares this ordering: idle and aiming give way to reactions, reactions to the
-// round's end.
-constexpr int kActorStates = 14;
-constexpr uint8_t kStatePriority[kActorStates] = {0, 0, 1, 0, 1, 1, 2, 5, 4, 4, 3, 2, 5, 0};
-constexpr bool kStateYields[kActorStates] = {false, true,  false, true,  true,  true,  false,
-                                             false, false, false, false, false, false, true};
-
-int Priority(int state) {
-    return state >= 0 && state < kActorStates ? kStatePriority[state] : 0;
-}
-
-bool Yields(int state) {
-    return state >= 0 && state < kActorStates && kStateYields[state];
-}
 
 int Abs(int v) {
     return v < 0 ? -v : v;
@@ -123,17 +107,20 @@ int CShooter::SetupForRound(CPlayerField* f, int p, const CRoundMap* m, int intr
 
     if (!MatchView().LoadCharacter(*this)) return 0;
 
-    actors[0] = CharacterActor{};
-    actors[1] = CharacterActor{};
-    actors[0].state = kActorIdle;
-    actors[1].state = kActorRest;
-    actors[0].yield = Yields(kActorIdle);
-    actors[1].yield = Yields(kActorRest);
+    const CharacterTable& table = CharacterTableOf(character);
+    for (int i = 0; i < 2; ++i) {
+        actors[i] = CharacterActor{};
+        actors[i].state = i == 0 ? table.actor0Start : table.actor1Start;
+        actors[i].yield = static_cast<uint8_t>(ActorYields(character, actors[i].state));
+    }
+    for (SpriteEffect& e : spriteEffects) e.active = 0;
     attackStock = 0;
-    actors[0].pending = 0;
 
     const bool handicapped = g_stage.gameType == kGame2PBattle && handicap >= 0 && handicap < 5;
     attackMultiplier = handicapped ? kAttackMultipliers[handicap] : 16;
+
+    // Every character starts from an empty pool: a shatter of the last round must not linger.
+    ClearEffectPool();
 
     idleFrames = -1;
     guideFlag = 0;
@@ -466,7 +453,8 @@ void CShooter::SetAnimState(int actor, int s) {
     if (s == 0 || s == a.state || (s == kActorIdle && a.state == kActorIdleLong)) return;
     a.state = static_cast<int8_t>(s);
     a.frameTimer = -2;
-    a.yield = Yields(s);
+    a.yield = static_cast<uint8_t>(ActorYields(character, s));
+    a.offsetX = a.offsetY = 0;
     if ((actor & 1) == 0) {
         actorCounters[0] = actorCounters[1] = 0;
         idleAnimCounter = 0;
@@ -479,15 +467,16 @@ void CShooter::RequestAnimState(int actor, int s) {
         a.requested = static_cast<int8_t>(-s);
         return;
     }
-    const int p = Priority(s);
-    if (p <= Priority(a.state) && !a.yield) return;
-    if (p < Priority(a.requested) || (p == Priority(a.requested) && !a.yield)) return;
+    const int p = ActorPriority(character, s);
+    if (p <= ActorPriority(character, a.state) && !a.yield) return;
+    const int pRequested = ActorPriority(character, a.requested);
+    if (p < pRequested || (p == pRequested && !a.yield)) return;
     a.requested = static_cast<int8_t>(s);
 }
 
 void CShooter::SettleActorRequests() {
     for (CharacterActor& a : actors) {
-        if (Priority(a.pending) > Priority(a.state)) a.requested = a.pending;
+        if (ActorPriority(character, a.pending) > ActorPriority(character, a.state)) a.requested = a.pending;
         a.pending = 0;
     }
 }

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "src/base/GrpSystem.h"
 #include "src/play/BubbleCell.h"
 #include "src/play/CShooterLink.h"
 #include "src/play/MovingBubble.h"
 
+struct ActorFrame;
 class CCpuPlayer;
 class CPlayerField;
 class CRoundMap;
@@ -71,7 +73,43 @@ struct CharacterActor {
     int8_t state = 0;
     int8_t requested = 0;
     int8_t pending = 0;
+    // The drawing's offset from the actor's place that the character's motions add (1/16 px,
+    // as player 1 sees it); a new state starts at the place.
+    int32_t offsetX = 0, offsetY = 0;
 };
+
+// A fading copy of a drawn picture.
+struct SpriteEffect {
+    SpritePart part{};
+    int32_t fade = 0;  // 0x100000 at the start; the alpha is fade >> 15
+    int32_t speed = 0;
+    int16_t active = 0;
+    int16_t slot = 0;
+    int32_t x = 0, y = 0;  // 1/16 px from the screen centre; y is the picture's foot
+    int32_t value = 0;
+};
+constexpr int kSpriteEffectCount = 32;
+
+// One record of the shooter's effect pool, which serves one use at a time: character 5's
+// particles (the first 128 records), character 8's confetti, or the pieces of a shatter.
+struct EffectParticle {
+    uint8_t state = 0;  // 0 free, 1 live, 2 a shatter's released piece
+    uint8_t variant = 0;
+    int16_t age = 0, lifetime = 0;
+    int16_t slot = 0;                  // a shatter piece's picture
+    int32_t x = 0, y = 0;              // 1/16 px from the screen centre
+    int32_t speed = 0, vspeed = 0;     // per frame
+    int32_t drift = 0;                 // confetti: sideways while it falls
+    int32_t angle = 0, angleStep = 0;  // 20-bit
+    int32_t size = 0;                  // 20 fraction bits
+    int32_t floor = 0;                 // confetti: the y it settles on
+    int32_t spin[2] = {}, spinDelta[2] = {};
+    int32_t scale[2] = {}, scaleDelta[2] = {};
+    int32_t frame = 0;
+    SpritePart part{};
+};
+constexpr int kEffectPool128 = 128;
+constexpr int kEffectPoolSize = 374;
 
 class CShooter final : public CShooterLink {
 public:
@@ -119,6 +157,8 @@ public:
     int16_t introRunning = 0;
     int32_t idleAnimCounter = 0;
     int32_t shotCounter = 0;
+    SpriteEffect spriteEffects[kSpriteEffectCount];
+    EffectParticle effectPool[kEffectPoolSize];
 
     // 1, or 0 when the character's pictures or sounds fail to load.
     int SetupForRound(CPlayerField* field, int player, const CRoundMap* map, int introRequest);
@@ -148,6 +188,32 @@ public:
     // A character sample: -1 the attack voice; ids from 69 are voices, lower ids effects.
     void PlayCharacterCue(int id) const;
 
+    // The player's side of the screen, once a frame: the launcher, the current and the next
+    // bubble, the lamp, and the actors, which step their frames and take their requested states
+    // here. The game's view follows it with the copies, the countdown and the particles.
+    void DrawSide();
+    void StepActorFrame(int actor);
+    // Takes the first free copy (none free: nothing happens); 1 when one was taken.
+    int SpawnSpriteEffect(const SpritePart& part, int slot, int x, int y, int value, int fadeSpeed);
+    void DrawSpriteEffects();
+    void ClearEffectPool();
+    void UpdateEffectPool128();
+    void UpdateEffectPool374();
+    // Character 8's confetti: the first free record, seven draws of Random. 1 when one was taken.
+    int SpawnEffectParticle(int x, int y, int speed, int drift, int floor);
+    // The layers L - 1, L, L + 1 of the side drawing: L is 52 in play, 107 once the round has
+    // ended, 128 under the continue screen.
+    int SideLayer() const;
+
+    // The HUD.
+    void DrawScore();
+    void DrawAttackStock();
+    void DrawHurryCountdown();
+
+    // The character's entrance before a CPU round: a task plays it; its end raises the stage's
+    // intro count.
+    void StartIntroCutIn();
+
     void AddScore(int points) override;
     void AddGroupScore(int n, int raisedCap) override;
     void AddAttackStock(int amount) override;
@@ -162,6 +228,18 @@ private:
     void PrepareNextBubble();
     void ReturnActorToIdle();
     void UpdateDangerReactions();
+
+    // The side drawing's parts.
+    void DrawLauncher();
+    void DrawCurrentBubble();
+    void DrawNextBubble();
+    void DrawLauncherLamp();
+    void DrawActor(int actor);
+    // The character's own motions for actor 0; true when it chose the frame itself.
+    bool MoveActor(int actor);
+    void BeginActorFrame(int actor, const ActorFrame& frame);
+    void SpawnParticle128(int x, int y);
+    void UpdateShatter();
 };
 
 // The kind of a new launcher bubble: shot index 0 is the round's first bubble, the bubble offered

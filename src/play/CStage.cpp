@@ -201,17 +201,13 @@ int CStage::ClearBattleStats() {
     return 1;
 }
 
-void CStage::DrawRoundLabel() {
-    MatchView().DrawRoundLabel();
-}
-
 void CStage::GameStep() {
     CMatchView& view = MatchView();
     if (IsPuzzleType(gameType)) {
         g_shooter[0].Update();
         view.DrawStageBG();
         g_playerField[0].Update();
-        DrawRoundLabel();
+        view.DrawRoundLabel();
         view.DrawScore(g_shooter[0]);
         g_shooter[0].DrawGuideLine();
         return;
@@ -234,7 +230,7 @@ void CStage::GameStep() {
     view.DrawAttackStock(g_shooter[1]);
     g_playerField[0].Update();
     g_playerField[1].Update();
-    DrawRoundLabel();
+    view.DrawRoundLabel();
     if (gameType == kGame2PBattle) {
         view.DrawScore(g_shooter[0]);
         view.DrawScore(g_shooter[1]);

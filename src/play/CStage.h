@@ -80,6 +80,7 @@ struct CStage {
     int ClearBattleStats();
     // One frame of play: CPU inputs, shooters, background, fields and HUD in a fixed order.
     void GameStep();
+    // The round's caption at the top of the screen (none in 2P BATTLE).
     void DrawRoundLabel();
 };
 

@@ -202,10 +202,10 @@ void AddHud(SampleSet& set) {
     Picture frame(64, 64);
     FillRing(frame, 32, 32, 31, 25, {240, 80, 60});
     set.AddImage("hurry000", frame);
-    // Countdown digits: 0 1 2 on the top row, 3 4 5 below.
+    // Countdown digits, counting down in reading order: 5 4 3 on the top row, 2 1 0 below.
     Picture digits(96, 64);
     for (int d = 0; d < 6; ++d)
-        Label(digits, 32 * (d % 3) + 2, 32 * (d / 3) + 2, 28, 28, std::to_string(d), {255, 220, 90}, 30);
+        Label(digits, 32 * (d % 3) + 2, 32 * (d / 3) + 2, 28, 28, std::to_string(5 - d), {255, 220, 90}, 30);
     set.AddImage("hurry001", digits);
     set.AddImage("hurry002", TextStrip(64, 48, "HURRY!", {255, 90, 70}, kBlack, true));
 
