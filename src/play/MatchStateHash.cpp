@@ -68,7 +68,20 @@ void AddShooter(Fnv& h, const CShooter& s) {
            s.shotCounter,   s.aimSoundCounter});
     AddCell(h, s.current);
     AddCell(h, s.next);
-    for (const CharacterActor& a : s.actors) h.Add({a.state, a.requested, a.pending, a.frameTimer});
+    for (const CharacterActor& a : s.actors)
+        h.Add({a.state, a.requested, a.pending, a.frame, a.frameTimer, a.yield, a.offsetX, a.offsetY});
+    h.Add({s.actorCounters[0], s.actorCounters[1]});
+    for (const SpriteEffect& e : s.spriteEffects) {
+        h.Add(e.active);
+        if (e.active) h.Add({e.fade, e.speed, e.slot, e.x, e.y, e.part.left, e.part.top});
+    }
+    // The effect pool: the side drawing's particles, which draw Random.
+    for (const EffectParticle& p : s.effectPool) {
+        h.Add(p.state);
+        if (!p.state) continue;
+        h.Add({p.variant, p.age, p.lifetime, p.x, p.y, p.speed, p.vspeed, p.drift, p.angle, p.angleStep,
+               p.size, p.floor, p.spin[0], p.spin[1], p.scale[0], p.scale[1], p.frame});
+    }
 }
 
 void AddCpu(Fnv& h, const CCpuPlayer& c) {

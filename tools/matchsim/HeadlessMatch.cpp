@@ -3,28 +3,30 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/plat_gfx_record.h"
 #include "src/base/CGameTaskList.h"
 #include "src/base/GameRandom.h"
 #include "src/base/GrpSystem.h"
 #include "src/base/PlayerInput.h"
 #include "src/base/SaveData.h"
+#include "src/base/TextureSets.h"
 #include "src/play/CCpuPlayer.h"
+#include "src/play/CGameFieldEvents.h"
+#include "src/play/CGameMatchView.h"
 #include "src/play/CPlayerField.h"
 #include "src/play/CShooter.h"
 #include "src/play/CStage.h"
 #include "src/play/MatchStateHash.h"
+#include "src/play/StartBanner.h"
 
 namespace matchsim {
 
 namespace {
 
 // The gameplay scene's timing around a round: the start, the wait before the ready phase, the
-// wait before the banner, the banner's frames that say go, and the frames the round-end phases
-// keep playing before their screens.
+// wait before the banner, and the frames the round-end phases keep playing before their screens.
 constexpr int kStartWait = 5;
 constexpr int kReadyWait = 32;
-constexpr int kBannerGoFrame = 103;
-constexpr int kBannerLastGoFrame = 104;
 constexpr int kBattleEndFrames = 60;
 constexpr int kPuzzleLostFrames = 60;
 constexpr int kClearedFrames = 240;
@@ -113,16 +115,13 @@ bool Runner::PlayRound() {
     if (!Steps(1 + kReadyWait)) return false;
 
     // The banner is a task: it starts counting on the update after the scene starts it.
-    int bannerFrame = -1;
+    bool bannerStarted = false;
     bool playing = false;
     while (!playing) {
         if (!Update([&] {
-                if (bannerFrame >= 0) {
-                    if (bannerFrame == kBannerGoFrame || bannerFrame == kBannerLastGoFrame)
-                        g_stage.goFlag = 1;
-                    bannerFrame += 1;
-                } else {
-                    bannerFrame = 0;
+                if (!bannerStarted) {
+                    StartPlayBanner();
+                    bannerStarted = true;
                 }
                 if (g_stage.goFlag) {
                     g_shooter[0].ReleaseField();
@@ -234,7 +233,41 @@ bool Runner::NextRound(RoundResult result, std::string* error) {
     return ok != 0;
 }
 
+// The game's view over the recording 3D device for the length of a run: textures load as they
+// would in the game and the drawing runs, queued and never flushed.
+class HeadlessPresentation {
+public:
+    explicit HeadlessPresentation(KezArc& archive) {
+        ready_ = GrpInit(nullptr, 0) == 1;
+        GrpSetDataArchive(&archive);
+        SetMatchView(&g_gameMatchView);
+        SetFieldEvents(&g_gameFieldEvents);
+        g_gameTaskList.DeleteAll();
+        if (ready_) ready_ = LoadGameTextures() == 1;
+    }
+    ~HeadlessPresentation() {
+        g_gameTaskList.DeleteAll();
+        SetFieldEvents(nullptr);
+        SetMatchView(nullptr);
+        GrpReleaseAllTextures();
+        GrpSetDataArchive(nullptr);
+        GrpTerm();
+    }
+    HeadlessPresentation(const HeadlessPresentation&) = delete;
+    HeadlessPresentation& operator=(const HeadlessPresentation&) = delete;
+    bool Ready() const { return ready_; }
+
+private:
+    plat::RecordingGfxDevice device_;
+    bool ready_ = false;
+};
+
 bool Runner::Play(std::string* error) {
+    HeadlessPresentation presentation(archive_);
+    if (!presentation.Ready()) {
+        *error = "the in-game pictures did not load (see Report.txt)";
+        return false;
+    }
     SetSaveDefaults(&g_saveBlock);
     g_saveBlock.rowPushPace = static_cast<uint8_t>(options_.rowPushPace);
     g_saveBlock.guideLine = static_cast<uint8_t>(options_.guideLine);

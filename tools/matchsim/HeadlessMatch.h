@@ -1,7 +1,8 @@
 // A whole match without a screen: the round sequence of the gameplay scene (start, ready, the
-// start banner's go, play, the round's end and the next round) over the round maps of an
-// archive, with CPU players or a scripted player 1. Nothing is flushed and nothing is loaded but
-// the maps; every update runs the task list and the rules exactly as the game's frame step does.
+// start banner's go, play, the round's end and the next round) over the round maps and pictures
+// of an archive, with CPU players or a scripted player 1. The game's match view draws over the
+// recording 3D device, so pictures load and the drawing runs as in the game; nothing is flushed.
+// Every update runs the task list and the rules exactly as the game's frame step does.
 #pragma once
 
 #include <cstdint>
