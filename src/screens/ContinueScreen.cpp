@@ -87,8 +87,13 @@ struct ContinueWork {
 }  // namespace
 
 void DrawContinueOverlay(const ContinueOverlay& overlay) {
-    const KezRect screen{0, 0, 640, 480};
     const GrpColor black{0, 0, 0};
+    // The 16-bit build has no translucency: its covers are bars that close in from the sides.
+    if (GameIs16Bit()) {
+        GrpDrawBarWipe(128 - overlay.level, &black, overlay.layer);
+        return;
+    }
+    const KezRect screen{0, 0, 640, 480};
     GrpFillRect(&screen, 128 - overlay.level, &black, overlay.layer);
 }
 
