@@ -15,6 +15,7 @@
 #include "src/play/CPlayerField.h"
 #include "src/play/CShooter.h"
 #include "src/play/CStage.h"
+#include "src/play/StartBanner.h"
 #include "src/screens/ContinueScreen.h"
 #include "src/screens/NameEntry.h"
 #include "src/screens/Rankings.h"
@@ -36,7 +37,7 @@ MatchScreens g_matchScreens = {
     .runBestSequence = nullptr,
     .runEnding = nullptr,
     .holdThenFade = HoldThenFade,
-    .startPlayBanner = nullptr,
+    .startPlayBanner = StartPlayBanner,
     .titleScene = nullptr,
 };
 

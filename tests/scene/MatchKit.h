@@ -1,6 +1,6 @@
 // The gameplay scene over the sample archives: the real renderer on the recording 3D device, the
-// game's field events, and the between-round screens of other parts replaced by scripts, so that
-// a test can end rounds at will and take every road between them.
+// game's match view and field events, and the between-round screens of other parts replaced by
+// scripts, so that a test can end rounds at will and take every road between them.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +12,8 @@
 #include "src/base/GameArchives.h"
 #include "src/play/CFieldEvents.h"
 #include "src/play/CGameFieldEvents.h"
+#include "src/play/CGameMatchView.h"
+#include "src/play/CMatchView.h"
 #include "src/play/CShooter.h"
 #include "src/screens/GameScene.h"
 
@@ -37,6 +39,7 @@ struct MatchSceneTest : ScreenTest {
         ASSERT_EQ(g_dataArchive.Open("Plink.kez"), 1);
         GrpSetDataArchive(&g_dataArchive);
         SoundSetArchives(&g_dataArchive, nullptr);
+        SetMatchView(&g_gameMatchView);
         SetFieldEvents(&g_gameFieldEvents);
         for (ScreenScript& s : g_screenScripts) s = ScreenScript{};
         g_titleEntries.clear();
@@ -51,7 +54,6 @@ struct MatchSceneTest : ScreenTest {
         g_matchScreens.startBestSequence = ScriptedStartBest;
         g_matchScreens.runBestSequence = ScriptedScreen<kScriptBest>;
         g_matchScreens.runEnding = ScriptedScreen<kScriptEnding>;
-        g_matchScreens.startPlayBanner = nullptr;  // go at once
         g_matchScreens.titleScene = TitleStub;
     }
     void TearDown() override {
@@ -59,6 +61,7 @@ struct MatchSceneTest : ScreenTest {
         g_gameTaskList.DeleteAll();
         g_gameTaskList.currentScene = nullptr;
         SetFieldEvents(nullptr);
+        SetMatchView(nullptr);
         GrpReleaseAllTextures();
         SoundSetArchives(nullptr, nullptr);
         GrpSetDataArchive(nullptr);

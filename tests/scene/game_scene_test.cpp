@@ -37,12 +37,17 @@ TEST_F(GameSceneTest, ARoundStartsWithItsWaitsAndTheBannerReleasesTheField) {
     EXPECT_EQ(Sub(), 32);
     Updates(32);
     EXPECT_EQ(Phase(), kPhaseBanner);
+    // The banner starts counting in the update after the scene starts it and says go on its
+    // frame 103.
+    Updates(104);
+    EXPECT_EQ(Phase(), kPhaseBanner);
     EXPECT_EQ(g_stage.aimEnabled, 0);
+    EXPECT_EQ(g_playerField[0].fieldState, kFieldFrozen);
     Update();
     EXPECT_EQ(Phase(), kPhasePlay);
     EXPECT_EQ(g_stage.aimEnabled, 1);
     EXPECT_EQ(g_playerField[0].fieldState, kFieldPlay);
-    EXPECT_EQ(g_stage.frameCounter, 1 + 5 + 1 + 32 + 1) << "every frame of the scene counts";
+    EXPECT_EQ(g_stage.frameCounter, 1 + 5 + 1 + 32 + 105) << "every frame of the scene counts";
 }
 
 TEST_F(GameSceneTest, TheCpuBattleWaitsForTheEntranceBeforeTheBanner) {
