@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "src/base/FrameCounters.h"
@@ -71,19 +72,7 @@ constexpr std::array<CellFrame, 18> MakeColourTakeFrames() {
 }
 constexpr std::array<CellFrame, 18> kColourTakeFrames = MakeColourTakeFrames();
 
-struct FrameTable {
-    const CellFrame* frames;
-    int count;
-};
-
-template <size_t N>
-constexpr FrameTable Table(const CellFrame (&frames)[N]) {
-    return {frames, static_cast<int>(N)};
-}
-template <size_t N>
-constexpr FrameTable Table(const std::array<CellFrame, N>& frames) {
-    return {frames.data(), static_cast<int>(N)};
-}
+using FrameTable = std::span<const CellFrame>;
 
 bool HasColourAnimation(int kind) {
     return (kind >= 0 && kind < 8) || KindClass(kind) == kClassGiantPart;
@@ -91,24 +80,24 @@ bool HasColourAnimation(int kind) {
 
 // The kind's own table, never longer than the count its kind info gives.
 FrameTable KindFrames(int kind) {
-    FrameTable t{nullptr, 0};
+    FrameTable t;
     if (HasColourAnimation(kind)) {
-        t = Table(kColourFrames);
+        t = kColourFrames;
     } else if (KindClass(kind) == kClassSmall) {
-        t = Table(kSmallFrames);
+        t = kSmallFrames;
     } else if (KindClass(kind) == kClassGiantCentre) {
-        t = Table(kGiantFrames);
+        t = kGiantFrames;
     } else if (kind == kKindColourBomb) {
-        t = Table(kBombFrames);
+        t = kBombFrames;
     } else if (kind == kKindColourTake) {
-        t = Table(kColourTakeFrames);
+        t = kColourTakeFrames;
     } else if (kind == kKindBottomPop) {
-        t = Table(kBottomPopFrames);
+        t = kBottomPopFrames;
     } else if (kind == kKindSpecial || kind == kKindPiercing || kind == kKindCeilingBlock) {
-        t = Table(kSingleFrames);
+        t = kSingleFrames;
     }
     const int info = KindInfo(kind).frameCount;
-    if (info < t.count) t.count = info;
+    if (info >= 0 && static_cast<size_t>(info) < t.size()) t = t.first(static_cast<size_t>(info));
     return t;
 }
 
@@ -152,14 +141,15 @@ bool GreyFrame(int kind, KezRect* source) {
 
 // One step of a cell's animation; a grey cell stands still.
 void StepAnimation(BubbleCell& cell, FrameTable table, bool frozen) {
-    if (table.count <= 0) return;
-    if (cell.frame < 0 || cell.frame >= table.count) cell.frame = 0;
+    const int count = static_cast<int>(table.size());
+    if (count == 0) return;
+    if (cell.frame < 0 || cell.frame >= count) cell.frame = 0;
     if (cell.frameTimer == -2) {
         cell.frame = 0;
-        cell.frameTimer = table.frames[0].duration;
+        cell.frameTimer = table[0].duration;
     } else if (cell.frameTimer <= 0) {
-        if (!frozen) cell.frame = static_cast<int16_t>((cell.frame + 1) % table.count);
-        cell.frameTimer = static_cast<int16_t>(table.frames[cell.frame].duration - 1);
+        if (!frozen) cell.frame = static_cast<int16_t>((cell.frame + 1) % count);
+        cell.frameTimer = static_cast<int16_t>(table[static_cast<size_t>(cell.frame)].duration - 1);
     } else if (!frozen) {
         cell.frameTimer -= 1;
     }
@@ -193,11 +183,11 @@ void DrawGridCell(BubbleCell& cell, const CPlayerField& field, int layer) {
     const FrameTable table = KindFrames(kind);
     StepAnimation(cell, table, cell.grey != 0);
     const int slot = SlotOfKind(kind);
-    if (slot < 0 || table.count == 0) return;
+    if (slot < 0 || table.empty()) return;
     const int shake = greyLook ? 0 : field.shakeX;
     const int px = (cell.knockX + cell.x + shake + field.originX) / 16 + 320;
     const int py = (cell.knockY + cell.y + field.originY) / 16 + 240;
-    KezRect source = SourceOf(table.frames[cell.frame]);
+    KezRect source = SourceOf(table[static_cast<size_t>(cell.frame)]);
     if (kind == kKindCeilingBlock) {
         // Each block runs the same four-frame loop from its own phase.
         const uint32_t t =
@@ -278,22 +268,10 @@ constexpr std::array<MaskRect, 20> MakeMask15() {
 }
 constexpr std::array<MaskRect, 20> kMask15 = MakeMask15();
 
-struct MaskList {
-    const MaskRect* rects;
-    int count;
-};
-template <size_t N>
-constexpr MaskList Masks(const MaskRect (&r)[N]) {
-    return {r, static_cast<int>(N)};
-}
-template <size_t N>
-constexpr MaskList Masks(const std::array<MaskRect, N>& r) {
-    return {r.data(), static_cast<int>(N)};
-}
-const MaskList kMasks[16] = {Masks(kMask0), Masks(kMask1), Masks(kMask2),  Masks(kMask3),
-                             Masks(kMask4), Masks(kMask5), Masks(kMask6),  Masks(kMask7),
-                             Masks(kMask0), Masks(kMask2), Masks(kMask10), Masks(kMask11),
-                             Masks(kMask3), Masks(kMask1), Masks(kMask14), Masks(kMask15)};
+// By special stage; 8, 9, 12 and 13 repeat 0, 2, 3 and 1.
+const std::span<const MaskRect> kMasks[16] = {kMask0, kMask1, kMask2,  kMask3, kMask4,  kMask5,
+                                              kMask6, kMask7, kMask0,  kMask2, kMask10, kMask11,
+                                              kMask3, kMask1, kMask14, kMask15};
 
 // The backing's alpha of 1P PUZZLE courses 1 and 2, by area.
 constexpr uint8_t kBackingAlpha[2][27] = {
@@ -341,13 +319,13 @@ void DrawBubbleSprite(BubbleCell& cell, const CPlayerField* field, int x, int y,
     // The alternate table is the colour animation's: kinds with sheets of another layout (the
     // bomb, the colour-taking bubble) keep their own, so no table is read past its end.
     const FrameTable table =
-        alternate && HasColourAnimation(kind) ? Table(kAlternateFrames) : KindFrames(kind);
+        alternate && HasColourAnimation(kind) ? FrameTable(kAlternateFrames) : KindFrames(kind);
     StepAnimation(cell, table, false);
     const int slot = SlotOfKind(kind);
-    if (slot < 0 || table.count == 0) return;
+    if (slot < 0 || table.empty()) return;
     const int px = (x + OriginX(field)) / 16 + 320;
     const int py = (y + OriginY(field)) / 16 + 240;
-    KezRect source = SourceOf(table.frames[cell.frame]);
+    KezRect source = SourceOf(table[static_cast<size_t>(cell.frame)]);
     if (cell.grey && kind >= 0 && kind < 8) GreyFrame(kind, &source);
     GrpDrawSpriteBoxAlpha(px, py, Scaled(info.spriteWidth, cell.scaleX),
                           Scaled(info.spriteHeight, cell.scaleY), alpha, slot, &source, layer);
@@ -457,8 +435,8 @@ void DrawGiantBubble(BubbleCell& cell, const CPlayerField& field, int x, int y, 
     const bool grey = cell.grey && HasGreyLook(cell.kind);
     const int shake = grey ? 0 : field.shakeX;
     const FrameTable bodies = KindFrames(cell.kind);
-    for (int d = 0; d < 2 && d < bodies.count; ++d) {
-        const SpritePart body = Part(width * 16, height * 16, SourceOf(bodies.frames[d]), d == 0 ? 128 : 64);
+    for (size_t d = 0; d < 2 && d < bodies.size(); ++d) {
+        const SpritePart body = Part(width * 16, height * 16, SourceOf(bodies[d]), d == 0 ? 128 : 64);
         const int bodyX = grey ? x : x + shake;
         const int bodySlot = grey ? kSlotGreyGiant + d : kSlotGiantBody + 2 * (cell.kind & 7) + d;
         DrawPart(bodyX, y, bodySlot, &body, grey ? layer + 2 * d : layer + d);
@@ -501,9 +479,7 @@ void DrawStageOutline() {
     g_grpRenderState.blend = GRP_BLEND_ADD;
     g_grpRenderState.depth = GRP_DEPTH_TEST_WRITE;
     g_grpRenderState.depthValue = kMaskDepth;
-    const MaskList list = kMasks[stage];
-    for (int i = 0; i < list.count; ++i) {
-        const MaskRect& m = list.rects[i];
+    for (const MaskRect& m : kMasks[stage]) {
         const int left = ((first.originX + m.x) >> 4) + 319;
         const int top = ((first.originY + m.y) >> 4) + 240;
         const KezRect r{left, top, left + (m.width >> 4), top + (m.height >> 4)};

@@ -1,6 +1,7 @@
-// Test kit for the match's drawing: a fresh draw queue with every texture slot reading as
-// loaded, an empty task list, recorded sounds and effects, and a round set up from a readable map
-// (the rules' own view, which loads nothing, stays in place for the set-up).
+// Test kit for the match's drawing: the effects' draw queue (every texture slot reading as
+// loaded, an empty task list, the draw log and one update), recorded sounds and effects, and a
+// round set up from a readable map (the rules' own view, which loads nothing, stays in place for
+// the set-up).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,20 +28,10 @@ inline bool SameRect(const KezRect& a, const KezRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-struct VisTest : ::testing::Test {
+struct VisTest : fxkit::DrawQueueTest {
     void SetUp() override {
-        ASSERT_EQ(GrpAllocOrderBuffer(GRP_ORDER_START_CAPACITY), 1);
-        g_grpRenderState = GrpRenderState{};
-        for (int slot = 0; slot < GRP_TEXTURE_SLOT_COUNT; ++slot)
-            g_grpTextureSlots[static_cast<size_t>(slot)] = static_cast<int16_t>(slot);
-        g_gameTaskList.DeleteAll();
+        DrawQueueTest::SetUp();
         SetSaveDefaults(&g_saveBlock);
-        SeedRandom(0x2468);
-    }
-    void TearDown() override {
-        g_gameTaskList.DeleteAll();
-        GrpResetOrder();
-        g_grpTextureSlots.fill(-1);
     }
 
     // A round of the game type on the map, both players in the battles, input allowed.
@@ -68,17 +59,8 @@ struct VisTest : ::testing::Test {
         GrpResetOrder();
     }
 
-    static std::vector<DrawOrder> Log() { return fxkit::DrawLog(); }
-    static std::vector<DrawOrder> LogWhere(const std::function<bool(const DrawOrder&)>& keep) {
-        return fxkit::DrawLogWhere(keep);
-    }
     static std::vector<DrawOrder> OfSlot(int slot) {
         return LogWhere([slot](const DrawOrder& e) { return e.slot == slot; });
-    }
-    // One update: the queue emptied, then the tasks.
-    static void Update() {
-        GrpResetOrder();
-        g_gameTaskList.Execute(0);
     }
 
     CShooter& Shooter(int p = 0) { return g_shooter[p]; }
