@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "tools/kezpack/ImageFiles.h"
 #include "tools/kezpack/KehEncoder.h"
 
 namespace sampledata {
@@ -80,6 +81,42 @@ void SampleSet::AddImage(const std::string& name, const Picture& picture) {
     AddData(name + ".keh", kezpack::EncodeKeh(picture.Width(), picture.Height(), pixels.data()));
 }
 
+void SampleSet::AddDerivedImage(const std::string& name, const std::string& of, Derivation derive) {
+    derived_.push_back({name, of, generator_, derive});
+}
+
+void SampleSet::AddDerivedImages() {
+    for (const Derived& d : derived_) {
+        SetGenerator(d.generator);
+        const std::string key = LowerAscii(d.of + ".keh");
+        auto source = std::find_if(data_.begin(), data_.end(),
+                                   [&](const kezpack::ArchiveEntry& e) { return LowerAscii(e.name) == key; });
+        if (source == data_.end()) {
+            Fail("picture \"" + d.name + "\" is made from \"" + d.of + "\", which no generator adds");
+            continue;
+        }
+        if (!d.derive) {
+            std::vector<uint8_t> bytes = source->data;
+            AddData(d.name + ".keh", std::move(bytes));
+            continue;
+        }
+        uint32_t width = 0, height = 0;
+        std::vector<uint16_t> pixels;
+        std::string error;
+        if (!kezpack::DecodeKehFile(source->data, &width, &height, &pixels, &error)) {
+            Fail("picture \"" + d.of + "\": " + error);
+            continue;
+        }
+        Picture picture(width, height);
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                picture.Set(static_cast<int>(x), static_cast<int>(y),
+                            kezpack::FromRgb565(pixels[size_t{y} * width + x]));
+        AddImage(d.name, d.derive(picture));
+    }
+    derived_.clear();
+}
+
 void SampleSet::AddSixPieceImage(const std::string& name, const Picture& picture) {
     static const int kLeft[3] = {0, 256, 512};
     static const uint32_t kWidth[3] = {256, 256, 128};
@@ -97,6 +134,7 @@ bool BuildSampleData(SampleSet* set, std::string* error) {
         set->SetGenerator(name);
         generate(*set);
     }
+    set->AddDerivedImages();
     set->SetGenerator("");
     std::string text = TextFailure();
     if (!text.empty()) set->Fail("text drawing failed: " + text);

@@ -31,6 +31,11 @@ public:
     // 256 x 256, 256 x 256 and 128 x 256, covering 640 x 512 with the picture in rows 16-495 (the
     // rows the screen shows) and black above and below it.
     void AddSixPieceImage(const std::string& name, const Picture& picture);
+    // "<name>.keh" made from the picture "<of>.keh" that a generator adds, through `derive` (null:
+    // the same picture): art that is another picture of the set in a second form. Made once every
+    // generator has run, so the picture may come from any of them; one missing fails the run.
+    using Derivation = Picture (*)(const Picture&);
+    void AddDerivedImage(const std::string& name, const std::string& of, Derivation derive = nullptr);
     // Makes the whole run fail with this reason (for a generator's own checks).
     void Fail(const std::string& reason);
 
@@ -40,8 +45,14 @@ public:
 
     // The generator now running, named in error messages.
     void SetGenerator(const std::string& name) { generator_ = name; }
+    // Adds the derived pictures; BuildSampleData calls it after the generators.
+    void AddDerivedImages();
 
 private:
+    struct Derived {
+        std::string name, of, generator;
+        Derivation derive;
+    };
     void Add(std::vector<kezpack::ArchiveEntry>& archive, const char* archiveName, const std::string& name,
              std::vector<uint8_t> bytes);
 
@@ -49,6 +60,7 @@ private:
     std::vector<kezpack::ArchiveEntry> music_;
     std::vector<std::string> errors_;
     std::string generator_;
+    std::vector<Derived> derived_;
 };
 
 using Generator = void (*)(SampleSet&);
