@@ -5,8 +5,9 @@
 // The rules call these in the order the update fixes; the drawing's own animation state (frame
 // timers, particles, which may draw Random) advances inside them, so the game's view must run in
 // every update, headless runs included: a run without a screen queues draw orders and never
-// flushes them. The base class is the view of a match whose presentation has not been built: it
-// loads nothing, draws nothing and ends every cut-in at once.
+// flushes them. The game's view is CGameMatchView. This base class is the rules alone, for the
+// tests of the rules: it loads nothing, draws nothing, puts the actors' requests in force and
+// ends every cut-in at once.
 #pragma once
 
 class CPlayerField;
