@@ -12,6 +12,8 @@
 #include "src/base/PlayerInput.h"
 #include "src/base/SaveData.h"
 #include "src/base/SoundFrontEnd.h"
+#include "src/play/CGameFieldEvents.h"
+#include "src/play/CGameMatchView.h"
 #include "src/play/CStage.h"
 #include "src/screens/LogoScene.h"
 
@@ -49,6 +51,9 @@ int CGame::Init(plat::WindowHandle window, int fullScreen) {
     SeedRandom(std::rand() % 65535);
     g_gameTaskList.DeleteAll();
     ClearGameWork();
+    // The match draws through the game's view and sends its sounds and effects to the game.
+    SetMatchView(&g_gameMatchView);
+    SetFieldEvents(&g_gameFieldEvents);
     if (!InputInit()) return 0;
     SoundSetup(window);
     if (!GrpInit(window, fullScreen)) {
