@@ -1,7 +1,7 @@
-// The sample archive holds every picture the 16-bit build asks for: each texture set as the
-// 16-bit build loads it, and every whole-screen background its tables can name; each loads into
-// its plane, and a picture kept in system memory to be turned in software has sides that are
-// powers of two.
+// The sample archive holds every picture the 16-bit build asks for: each texture set and each
+// character's pictures as the 16-bit build loads them, and every whole-screen background its
+// tables can name. Each loads into its plane, and a picture kept in system memory to be turned in
+// software has sides that are powers of two.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -14,6 +14,7 @@
 #include "src/base/GameBuild.h"
 #include "src/base/TextureSets.h"
 #include "src/dd16/WholeScreenBG.h"
+#include "src/play/CharacterArt.h"
 #include "src/play/CStage.h"
 #include "src/play/StageBG.h"
 
@@ -69,8 +70,11 @@ TEST_F(G2SampleArt, EveryTextureSetOfThe16BitBuildLoads) {
         EXPECT_EQ(LoadSelectTextures(), 1) << "player select, game type " << gameType << "\n" << ReportBody();
         EXPECT_EQ(TurnedPlanesOfOtherSizes(), std::vector<std::string>{}) << "player select";
     }
-    for (int character = 0; character < 10; ++character)
+    for (int character = 0; character < 10; ++character) {
         for (int letter : {0, 1}) EXPECT_EQ(LoadNextOpponentTextures(character, letter), 1) << character;
+        for (int alternate : {0, 1})
+            EXPECT_EQ(LoadCharacterImages(alternate, character, alternate), 1) << character;
+    }
     // Each ending with the stage backgrounds it can show, four at a time.
     g_stage.gameType = kGame1PPuzzle;
     g_stage.course = 1;

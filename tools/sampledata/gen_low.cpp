@@ -1,5 +1,6 @@
-// The art of the 16-bit build: the "low_" pictures its texture sets load, the player select's
-// whole-screen backdrops, and the whole-screen pictures behind every match and stage.
+// The art of the 16-bit build: the "low_" pictures its texture sets and characters load, the
+// player select's whole-screen backdrops, and the whole-screen pictures behind every match and
+// stage.
 //
 // Most "low_" pictures are the game's own pictures under a second name. Those the 16-bit build
 // turns in software (it loads them into system memory) are padded with black to planes whose sides
@@ -13,6 +14,7 @@
 
 #include "src/base/TextureSets.h"
 #include "src/dd16/WholeScreenBG.h"
+#include "src/play/CharacterArt.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SpriteArt.h"
 
@@ -64,6 +66,15 @@ void AddLowArt(SampleSet& set) {
     for (const TextureSetEntry& entry : SelectTextureSet())
         if (entry.slot >= 71 && entry.slot != 93) select.insert(entry.name);
     for (const std::string& name : select) set.AddDerivedImage("low_" + name, name);
+    // The characters' pictures, in both colours.
+    std::set<std::string> pictures;
+    for (int character = 0; character < kCharacterCount; ++character)
+        for (int i = 0; i < CharacterPictureCount(character); ++i)
+            if (const char* name = CharacterPictureName(character, i)) pictures.insert(name);
+    for (const std::string& name : pictures) {
+        set.AddDerivedImage("low_" + name, name);
+        set.AddDerivedImage("low_" + name + "_2p", name + "_2p");
+    }
 
     set.AddImage("low_1pvsBG", Backdrop("", {40, 60, 130}, {120, 60, 120}, 2));
     set.AddImage("low_2pvsBG", Backdrop("", {130, 50, 50}, {60, 50, 130}, 2));
