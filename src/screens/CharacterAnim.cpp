@@ -5,6 +5,7 @@
 
 #include "src/base/GameBuild.h"
 #include "src/base/GrpSystem.h"
+#include "src/play/CharacterArt.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ int FramesOf(const CharacterAnimFrame& f) {
     return d > 0 ? d : 1;
 }
 
-// The pictures of the character sheets that the result poses use: the figure's idle, glad and
-// won cells and the helper's, each the first cell of its sheet.
-enum : int16_t { kIdle = 0, kGlad = 3, kWon = 6, kHelper = 7 };
-constexpr uint8_t kFigureW = 96 / 8, kFigureH = 112 / 8;
-constexpr uint8_t kHelperW = 48 / 8, kHelperH = 56 / 8;
+// The result poses show the first cell of the character sheets' idle, glad and won pictures, and
+// of the helper's.
+constexpr int16_t kIdle = kPicIdle, kGlad = kPicMood, kWon = kPicEnd, kHelper = kPicHelper;
+constexpr uint8_t kFigureW = kFigureWidth / 8, kFigureH = kFigureHeight / 8;
+constexpr uint8_t kHelperW = kHelperWidth / 8, kHelperH = kHelperHeight / 8;
 
 // Entry 0 idles, entry 1 waits for the result with a small glad bob, entry 4 is the win pose: a
 // few hops, then the figure stands in it.
@@ -147,8 +148,8 @@ int ResultZoomScale(int k) {
 }
 
 int ResultAnimFirstSlot() {
-    // Player 1's character pictures; the 16-bit build numbers its slots three higher.
-    return GameIs16Bit() ? 184 : 181;
+    // The 16-bit build's character slots begin three higher.
+    return GameIs16Bit() ? kCharacterSlotBase + 3 : kCharacterSlotBase;
 }
 
 void SetResultAnim(int row, int kind) {

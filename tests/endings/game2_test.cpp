@@ -1,5 +1,5 @@
 // The closing screens as the 16-bit build draws them: its slots, what it leaves out for want of
-// blending.
+// blending, and its bar wipes in place of the ending's translucent covers.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +10,7 @@
 #include "src/play/CStage.h"
 #include "src/screens/AllClear.h"
 #include "src/screens/CharacterAnim.h"
+#include "src/screens/Ending.h"
 #include "src/screens/GameOver.h"
 #include "src/screens/RoundEndCaption.h"
 
@@ -74,7 +75,22 @@ TEST_F(Closing16, GameOverDrawsEachLetterOnceAndNoBubblesOrShadows) {
     EXPECT_EQ(CountIn(slots, 9, 11), 0) << "no shadows";
 }
 
-TEST_F(Closing16, TheResultFigureIsDrawnFromTheBuildsCharacterSlots) {
+TEST_F(Closing16, TheEndingsCoversAreBarWipesAndItsFigureSlotsLieHigher) {
+    g_stage.gameType = kGameCpuBattle;
+    endingCpu = 1;
+    StepEnding(1);
+    for (int f = 0; f <= 150; ++f) {
+        GrpResetOrder();
+        StepEnding(0);
+    }
+    std::vector<int> bars;
+    for (const DrawOrder16& o : GrpDrawLog16()) {
+        EXPECT_NE(o.entry.type, KEZ_ENTRY_FILL) << "no opaque fills over the picture";
+        if ((o.entry.effect & 0xFF) == GRP_EFFECT_BARS) bars.push_back(static_cast<int>(o.entry.effect >> 8));
+    }
+    EXPECT_EQ(bars, (std::vector<int>{128, 128 - 128 * 150 / 300}))
+        << "the backdrop, then the picture's fade";
+
     EXPECT_EQ(ResultAnimFirstSlot(), 184);
 }
 
