@@ -1,14 +1,16 @@
 #include "src/screens/LogoScene.h"
 
 #include "src/base/CGameTaskList.h"
+#include "src/base/GameBuild.h"
 #include "src/base/GrpSystem.h"
 #include "src/base/KeySetting.h"
 #include "src/base/PlayerInput.h"
 #include "src/base/SixPiecePicture.h"
+#include "src/screens/AttractIntro.h"
+#include "src/screens/TitleScene.h"
 
-// The attract intro comes next, and the title after it; neither is built yet, so the logo ends
-// on its last, black frame.
-SceneProc g_logoNextScene = nullptr;
+// The attract intro comes next, and the title after it; the 16-bit build has no intro.
+SceneProc g_logoNextScene = GameIs16Bit() ? TitleSceneProc : AttractSceneProc;
 
 namespace {
 
