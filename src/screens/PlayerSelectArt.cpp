@@ -39,6 +39,7 @@ enum : int {
     kLayerFrame = 134,
     kLayerIcons = 135,
     kLayerCursor = 136,
+    kLayerBanner = 134,  // under the mode select's emblem
     kLayerHeader = 138,
     kLayerPortrait = 139,
     kLayerPlate = 140,
@@ -175,13 +176,14 @@ void DrawSelectBackdrop() {
                 x[c] = cx[ring] + kRadius[ring] * static_cast<float>(SinTable(angle + 1024)) / 4096.0f;
                 y[c] = cy[ring] + kRadius[ring] * static_cast<float>(SinTable(angle)) / 4096.0f;
             }
+            // Clockwise on the screen: the device leaves out triangles that run the other way.
             const int u0 = 32 * side, u1 = u0 + 32;
             const int vIn = v0 + 160 * band, vOut = vIn + 160;
-            const float ax[3] = {x[0], x[1], x[2]}, ay[3] = {y[0], y[1], y[2]};
-            const int au[3] = {u0, u1, u1}, av[3] = {vIn, vIn, vOut};
+            const float ax[3] = {x[0], x[2], x[1]}, ay[3] = {y[0], y[2], y[1]};
+            const int au[3] = {u0, u1, u1}, av[3] = {vIn, vOut, vIn};
             GrpDrawTriangle(ax, ay, 128, kSlotTunnel, au, av, kLayerTunnel);
-            const float bx[3] = {x[0], x[2], x[3]}, by[3] = {y[0], y[2], y[3]};
-            const int bu[3] = {u0, u1, u0}, bv[3] = {vIn, vOut, vOut};
+            const float bx[3] = {x[0], x[3], x[2]}, by[3] = {y[0], y[3], y[2]};
+            const int bu[3] = {u0, u0, u1}, bv[3] = {vIn, vOut, vOut};
             GrpDrawTriangle(bx, by, 128, kSlotTunnel, bu, bv, kLayerTunnel);
         }
 }
@@ -196,7 +198,7 @@ void DrawPlayerSelectHeader() {
             const int piece = two ? 2 - i : i;
             const int w = widths[piece];
             const KezRect source = two ? KezRect{w, 0, 0, 128} : KezRect{0, 0, w, 128};
-            GrpDrawSprite(left + w / 2, 64, kSlotBanner + piece, &source, kLayerHeader);
+            GrpDrawSprite(left + w / 2, 64, kSlotBanner + piece, &source, kLayerBanner);
             left += w;
         }
     }

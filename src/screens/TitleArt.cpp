@@ -26,7 +26,7 @@ enum : int {
     kSlotMenuBackground = 8,
     kSlotLogoHalves = 14,
     kSlotLogoParts = 16,
-    kSlotLogoTop = 18,
+    kSlotLogoPart = 18,
     kSlotArrow = 19,
     kSlotSweep = 21,
     kSlotMenuFont = 22,
@@ -148,12 +148,11 @@ void DrawRisingGems(int a) {
     }
 }
 
-// The lower logo and the top part turn in from a quarter turn while they move to their places;
-// three fading echoes trail the lower logo.
+// The lower logo and the small part turn in from a quarter turn while they move to their places
+// at the bottom, three fading echoes trailing the lower logo.
 void DrawTurningParts(int a, int alpha) {
-    constexpr int kPartsY = 200 * 16;  // at rest below the menu, 1/16 pixel from the centre
-    constexpr int kTopY = -200 * 16;   // at rest above the logo
-    constexpr int kTravel = 10 * 16;   // a frame
+    constexpr int kPartsY = (448 - 240) * 16;  // at rest below the menu, 1/16 pixel from the centre
+    constexpr int kTravel = 10 * 16;           // a frame
     auto angleAt = [](int frame) { return 699024 - 10922 * frame; };
     for (int echo = 3; echo >= 0; --echo) {
         const int frame = std::max(40, a - 2 * echo);
@@ -161,14 +160,13 @@ void DrawTurningParts(int a, int alpha) {
         if (echoAlpha <= 0) continue;
         DrawLogoParts(0, kPartsY + (64 - frame) * kTravel, angleAt(frame), echoAlpha, kLayerLogoParts);
     }
-    const int y = kTopY - (64 - a) * kTravel;
-    const KezRect top{0, 0, 128, 64};
-    GrpDrawSpriteRotAlpha(320, y / 16 + 240, -GrpAngleToRadians(angleAt(a)), alpha, kSlotLogoTop, &top,
-                          kLayerLogoParts);
+    const KezRect part{0, 0, 128, 64};
+    GrpDrawSpriteRotAlpha(576 + (64 - a) * kTravel / 16, 448, -GrpAngleToRadians(angleAt(a)), alpha,
+                          kSlotLogoPart, &part, kLayerLogoParts);
 }
 
 // Two mirror images of the sweep picture cross the screen, then come back smaller and settle on
-// either side of the centre at the bottom.
+// either side of the centre above the logo.
 void DrawSweeps(int a, int barY) {
     int c, width, height, y;
     if (a < 40) {
@@ -182,7 +180,7 @@ void DrawSweeps(int a, int barY) {
         width = d * 160 / 24 + 320;
         height = d * 40 / 24 + 80;
         const int startY = ZoomBarAt(40).y;
-        y = startY + (a - 40) * (452 - startY) / 24;
+        y = startY + (a - 40) * (24 - startY) / 24;
     }
     const int alpha = a < 40 ? 32 : 32 + (a - 40) * 96 / 24;
     const KezRect source{0, 0, 320, 80};
