@@ -16,6 +16,7 @@
 #include "src/play/CGameMatchView.h"
 #include "src/play/CStage.h"
 #include "src/screens/LogoScene.h"
+#include "src/screens/TitleScene.h"
 
 namespace {
 
@@ -36,10 +37,9 @@ intptr_t PauseDlgProc(plat::Dialog& dialog, uint32_t message, uintptr_t wParam, 
     return 1;
 }
 
-// The scene "Restart Game" leads to. The title does not exist yet; until it does, the game
-// starts again from its first scene.
+// The scene "Restart Game" leads to, with parameter 0.
 SceneProc RestartScene() {
-    return LogoSceneProc;
+    return TitleSceneProc;
 }
 
 }  // namespace

@@ -2,4 +2,6 @@
 
 CGameTaskList g_gameTaskList;
 
-CGameTaskList::~CGameTaskList() { DeleteAll(); }
+CGameTaskList::~CGameTaskList() {
+    DeleteAll();
+}

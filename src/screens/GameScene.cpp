@@ -16,29 +16,38 @@
 #include "src/play/CShooter.h"
 #include "src/play/CStage.h"
 #include "src/play/StartBanner.h"
+#include "src/screens/AllClear.h"
+#include "src/screens/ChallengeScreens.h"
 #include "src/screens/ContinueScreen.h"
+#include "src/screens/Ending.h"
+#include "src/screens/GameOver.h"
 #include "src/screens/NameEntry.h"
+#include "src/screens/PlayerSelect.h"
 #include "src/screens/Rankings.h"
+#include "src/screens/RoundClearResult.h"
+#include "src/screens/RoundEndCaption.h"
+#include "src/screens/RouteMap.h"
+#include "src/screens/TitleScene.h"
 
 MatchPhase g_matchPhase;
 
 MatchScreens g_matchScreens = {
-    .runRoundClearScreen = nullptr,
-    .runRouteMapScreen = nullptr,
-    .playLetterBanner = nullptr,
-    .runChallengeLevelScreen = nullptr,
-    .runChallengeResultScreen = nullptr,
+    .runRoundClearScreen = RunRoundClearScreen,
+    .runRouteMapScreen = RunRouteMapScreen,
+    .playLetterBanner = PlayLetterBanner,
+    .runChallengeLevelScreen = RunChallengeLevelScreen,
+    .runChallengeResultScreen = RunChallengeResultScreen,
     .startContinueScreen = StartContinueScreen,
-    .runPlayerSelect = nullptr,
+    .runPlayerSelect = RunPlayerSelect,
     .checkNameEntry = CheckNameEntry,
     .runNameEntry = RunNameEntry,
-    .runGameOverScreen = nullptr,
-    .startBestSequence = nullptr,
-    .runBestSequence = nullptr,
-    .runEnding = nullptr,
+    .runGameOverScreen = RunGameOverScreen,
+    .startBestSequence = StartBestSequence,
+    .runBestSequence = RunBestSequence,
+    .runEnding = RunEnding,
     .holdThenFade = HoldThenFade,
     .startPlayBanner = StartPlayBanner,
-    .titleScene = nullptr,
+    .titleScene = TitleSceneProc,
 };
 
 namespace {

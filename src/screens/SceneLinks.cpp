@@ -1,7 +1,10 @@
 #include "src/screens/SceneLinks.h"
 
-// Set to the gameplay and demo scenes and the level map once they are built.
-SceneProc g_gameScene = nullptr;
-SceneProc g_demoReplayScene = nullptr;
-SceneProc g_demoBattleScene = nullptr;
-ChallengeLevelScreen g_challengeLevelScreen = nullptr;
+#include "src/screens/ChallengeScreens.h"
+#include "src/screens/DemoScenes.h"
+#include "src/screens/GameScene.h"
+
+SceneProc g_gameScene = GameSceneProc;
+SceneProc g_demoReplayScene = DemoReplaySceneProc;
+SceneProc g_demoBattleScene = DemoBattleSceneProc;
+ChallengeLevelScreen g_challengeLevelScreen = RunChallengeLevelScreen;

@@ -1,6 +1,6 @@
 // The scenes and screens beyond the title path that it hands over to, reached through links so
-// that the title path builds and runs before they exist. An empty link leaves the screen where it
-// is (a scene) or is passed over (the challenge level map).
+// that tests of the title path can put their own in. An empty link leaves the screen where it is
+// (a scene) or is passed over (the challenge level map).
 //
 //   g_gameScene        the gameplay scene (GameSceneProc), entered with 0 by the mode select,
 //                      the route map and the player select;

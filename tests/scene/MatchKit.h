@@ -19,10 +19,14 @@
 
 namespace scenetest {
 
-// Where the title would take over: the parameters it was entered with.
+// Where the title would take over: the parameters it was entered with. Like the title, it
+// deletes every task as it enters.
 inline std::vector<int> g_titleEntries;
 inline int32_t TitleStub(int32_t phase, int32_t param, int32_t) {
-    if (phase == KEZ_SCENE_ENTER) g_titleEntries.push_back(param);
+    if (phase == KEZ_SCENE_ENTER) {
+        g_titleEntries.push_back(param);
+        g_gameTaskList.DeleteAll();
+    }
     return 0;
 }
 

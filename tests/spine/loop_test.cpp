@@ -14,7 +14,7 @@
 #include "src/base/KeySetting.h"
 #include "src/base/PlayerInput.h"
 #include "src/base/SoundFrontEnd.h"
-#include "src/screens/LogoScene.h"
+#include "src/screens/TitleScene.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ TEST_F(Messages, PauseButtons) {
         bool quit;
     } cases[] = {
         {plat::IDCANCEL, SceneB, false},
-        {kPauseRestartGame, LogoSceneProc, false},  // replaces the request that was there
+        {kPauseRestartGame, TitleSceneProc, false},  // replaces the request that was there
         {kPauseExitGame, SceneB, true},
     };
     for (const Case& c : cases) {

@@ -12,10 +12,23 @@ namespace sampledata {
 
 namespace {
 
+struct Registered {
+    Generator generator;
+    Registrar::Order order;
+};
+
 // Built on first use, so registrars in any file may run before or after this one.
-std::map<std::string, Generator>& Registry() {
-    static std::map<std::string, Generator> generators;
+std::map<std::string, Registered>& Registry() {
+    static std::map<std::string, Registered> generators;
     return generators;
+}
+
+// The generators of one pass, by name.
+std::vector<std::pair<std::string, Generator>> Pass(Registrar::Order order) {
+    std::vector<std::pair<std::string, Generator>> pass;
+    for (const auto& [name, r] : Registry())
+        if (r.order == order) pass.emplace_back(name, r.generator);
+    return pass;
 }
 
 // Names registered twice; reported by the run rather than at static construction.
@@ -32,13 +45,13 @@ std::string LowerAscii(std::string s) {
 
 }  // namespace
 
-Registrar::Registrar(const char* name, Generator generator) {
-    if (!Registry().emplace(name, generator).second) RegistryClashes().push_back(name);
+Registrar::Registrar(const char* name, Generator generator, Order order) {
+    if (!Registry().emplace(name, Registered{generator, order}).second) RegistryClashes().push_back(name);
 }
 
 std::vector<std::string> GeneratorNames() {
     std::vector<std::string> names;
-    for (const auto& [name, generator] : Registry()) names.push_back(name);
+    for (const auto& [name, r] : Registry()) names.push_back(name);
     return names;
 }
 
@@ -130,11 +143,15 @@ void SampleSet::AddSixPieceImage(const std::string& name, const Picture& picture
 
 bool BuildSampleData(SampleSet* set, std::string* error) {
     for (const std::string& clash : RegistryClashes()) set->Fail("two generators are named " + clash);
-    for (const auto& [name, generate] : Registry()) {
+    for (const auto& [name, generate] : Pass(Registrar::kWithOthers)) {
         set->SetGenerator(name);
         generate(*set);
     }
     set->AddDerivedImages();
+    for (const auto& [name, generate] : Pass(Registrar::kAfterOthers)) {
+        set->SetGenerator(name);
+        generate(*set);
+    }
     set->SetGenerator("");
     std::string text = TextFailure();
     if (!text.empty()) set->Fail("text drawing failed: " + text);

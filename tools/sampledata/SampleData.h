@@ -7,7 +7,8 @@
 //     static void GenerateLogo(sampledata::SampleSet& set) { ... set.AddImage("logo00", picture); }
 //     static const sampledata::Registrar kLogo("logo", GenerateLogo);
 //
-// Generators run in the order of their names, so the archives come out the same on every run.
+// Generators run in the order of their names (those that read the others' entries after the
+// rest), so the archives come out the same on every run.
 #pragma once
 
 #include <cstdint>
@@ -66,10 +67,13 @@ private:
 using Generator = void (*)(SampleSet&);
 
 struct Registrar {
-    Registrar(const char* name, Generator generator);
+    // kAfterOthers: a generator that reads what the others made (SampleSet::Data), such as play
+    // recorded over the sample art; it runs once every other generator and derived picture has.
+    enum Order { kWithOthers, kAfterOthers };
+    Registrar(const char* name, Generator generator, Order order = kWithOthers);
 };
 
-// Names of the registered generators, in the order they run.
+// Names of the registered generators, by name.
 std::vector<std::string> GeneratorNames();
 // Runs every generator into the set; false with the reasons, one a line.
 bool BuildSampleData(SampleSet* set, std::string* error);
