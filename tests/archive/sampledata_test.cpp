@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "kezlib/CCGDat.h"
 #include "kezlib/KezArc.h"
 #include "testkit/Files.h"
+#include "testkit/Samples.h"
 #include "testkit/TempDir.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -16,14 +18,14 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The archives the build wrote with the generator program.
 TEST(SampleDataTest, WritesArchivesWhoseEveryEntryIsReachableAndEveryPictureDecodes) {
     testkit::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData("run", &error)) << error;
+    ASSERT_TRUE(testkit::CopySamples());
     std::vector<std::string> generators = sampledata::GeneratorNames();
     EXPECT_TRUE(std::is_sorted(generators.begin(), generators.end()));
 
-    for (const char* file : {"run/Plink.kez", "run/PlinkBGM.kez"}) {
+    for (const char* file : {"Plink.kez", "PlinkBGM.kez"}) {
         KezArc arc;
         ASSERT_EQ(arc.Open(file), 1) << file;
         for (uint32_t i = 0; i < arc.GetCount(); ++i) {
@@ -37,7 +39,7 @@ TEST(SampleDataTest, WritesArchivesWhoseEveryEntryIsReachableAndEveryPictureDeco
 
     // The logo scene's six pieces, in the full-screen layout.
     KezArc data;
-    ASSERT_EQ(data.Open("run/Plink.kez"), 1);
+    ASSERT_EQ(data.Open("Plink.kez"), 1);
     for (int piece = 0; piece < 6; ++piece) {
         CCGDat image;
         std::string name = "logo00_" + std::to_string(piece) + ".keh";
@@ -47,15 +49,21 @@ TEST(SampleDataTest, WritesArchivesWhoseEveryEntryIsReachableAndEveryPictureDeco
     }
 }
 
+// A run in this process against the run of the program that the build made: two runs, in two
+// processes with their own addresses.
 TEST(SampleDataTest, EveryRunGivesTheSameBytes) {
     testkit::TempDir dir;
     std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData("a", &error)) << error;
-    ASSERT_TRUE(sampledata::WriteSampleData("b", &error)) << error;
-    for (const char* file : {"/Plink.kez", "/PlinkBGM.kez"})
-        EXPECT_EQ(testkit::ReadFileBytes(std::string("a") + file),
-                  testkit::ReadFileBytes(std::string("b") + file))
-            << file;
+    ASSERT_TRUE(sampledata::WriteSampleData(".", &error)) << error;
+    for (const char* file : {"Plink.kez", "PlinkBGM.kez"}) {
+        const std::vector<unsigned char> here = testkit::ReadFileBytes(file);
+        const std::vector<unsigned char> built = testkit::ReadFileBytes(testkit::SamplePath(file));
+        ASSERT_FALSE(here.empty()) << file;
+        EXPECT_EQ(here.size(), built.size()) << file;
+        const auto differs = std::mismatch(here.begin(), here.end(), built.begin(), built.end()).first;
+        EXPECT_EQ(differs - here.begin(), static_cast<std::ptrdiff_t>(here.size()))
+            << file << ": the first byte that differs";
+    }
 }
 
 TEST(SampleDataTest, EntriesTheGameCouldNotReachFailTheRun) {

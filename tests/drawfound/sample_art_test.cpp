@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "archive/ArchiveFixture.h"
 #include "kezlib/CCGDat.h"
 #include "kezlib/KezArc.h"
 #include "platform/plat_gfx_record.h"
@@ -16,19 +15,16 @@
 #include "src/base/GrpSystem.h"
 #include "src/base/TextureSets.h"
 #include "testkit/ReportFixture.h"
-#include "tools/sampledata/SampleData.h"
+#include "testkit/Samples.h"
 
 namespace {
 
-// The sample data packed as Plink.kez in a fresh directory.
+// The sample data archive in a fresh directory.
 struct SampleArt : testkit::ReportFixture {
     KezArc arc;
     void SetUp() override {
         testkit::ReportFixture::SetUp();
-        sampledata::SampleSet set;
-        std::string error;
-        ASSERT_TRUE(sampledata::BuildSampleData(&set, &error)) << error;
-        archivetest::Write("Plink.kez", archivetest::Pack(set.Data()));
+        ASSERT_TRUE(testkit::CopySample("Plink.kez"));
         ASSERT_EQ(arc.Open("Plink.kez"), 1);
     }
     struct Image {

@@ -12,15 +12,14 @@
 #include "src/play/CStage.h"
 #include "src/play/StageBG.h"
 #include "src/play/StageFrame.h"
+#include "testkit/Samples.h"
 #include "testkit/TempDir.h"
-#include "tools/sampledata/SampleData.h"
 
 namespace {
 
 TEST(FxSampleData, EveryFrameAndBackgroundLoadsAndTheEffectPicturesFit) {
     testkit::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(".", &error)) << error;
+    ASSERT_TRUE(testkit::CopySample("Plink.kez"));
     KezArc archive;
     ASSERT_EQ(archive.Open("Plink.kez"), 1);
     plat::RecordingGfxDevice device;

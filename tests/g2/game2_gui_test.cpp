@@ -10,13 +10,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/plat_clock.h"
 #include "src/base/KeySetting.h"
 #include "src/base/SaveData.h"
 #include "testkit/Files.h"
+#include "testkit/Samples.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -26,8 +26,7 @@ struct Game2Run : ::testing::Test {
     pid_t pid = -1;
 
     void SetUp() override {
-        for (const char* name : {"Plink.kez", "PlinkBGM.kez"})
-            std::filesystem::copy_file(std::string(SAMPLE_DIR) + "/" + name, dir / name);
+        ASSERT_TRUE(testkit::CopySamples(dir.path()));
         // A window, and the preset bindings, so that nothing in the report is a complaint.
         SaveBlock block;
         SetSaveDefaults(&block);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "src/play/CharacterArt.h"
 #include "src/play/CStage.h"
 #include "src/play/StageBG.h"
+#include "testkit/Samples.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ struct G2SampleArt : g2test::FrontEnd16 {
     void SetUp() override {
         FrontEnd16::SetUp();
         ASSERT_TRUE(GameIs16Bit());
-        // Each load opens the archive exclusively: a copy of its own for every test.
-        std::filesystem::copy_file(SAMPLE_DIR "/Plink.kez", "Plink.kez");
+        ASSERT_TRUE(testkit::CopySample("Plink.kez"));
         ASSERT_EQ(archive.Open("Plink.kez"), 1);
         GrpSetDataArchive(&archive);
         g_stage = CStage{};

@@ -9,9 +9,9 @@
 #include "kezlib/KezArc.h"
 #include "src/play/CShooter.h"
 #include "src/play/CStage.h"
+#include "testkit/Samples.h"
 #include "testkit/TempDir.h"
 #include "tools/matchsim/HeadlessMatch.h"
-#include "tools/sampledata/SampleData.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ using matchsim::RoundResult;
 class MatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(sampledata::WriteSampleData(dir_.path().string(), &error)) << error;
+        ASSERT_TRUE(testkit::CopySample("Plink.kez"));
         ASSERT_EQ(archive_.Open("Plink.kez"), 1);
     }
     void TearDown() override { FixRulesForDemo(0); }

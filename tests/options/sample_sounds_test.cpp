@@ -5,24 +5,27 @@
 #include <set>
 #include <string>
 
+#include "kezlib/KezArc.h"
 #include "src/base/SoundFrontEnd.h"
 #include "src/screens/SoundTestTables.h"
-#include "tools/sampledata/SampleData.h"
+#include "testkit/Samples.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
-std::set<std::string> Names(const std::vector<kezpack::ArchiveEntry>& entries) {
+std::set<std::string> Names(const char* archive) {
     std::set<std::string> names;
-    for (const kezpack::ArchiveEntry& e : entries) names.insert(e.name);
+    KezArc arc;
+    EXPECT_EQ(arc.Open(archive), 1) << archive;
+    for (uint32_t i = 0; i < arc.GetCount(); ++i) names.insert(arc.GetEntry(i)->name);
     return names;
 }
 
 TEST(SoundTestSamples, EverySampleAndTuneTheTestsOfferIsInTheSampleData) {
-    sampledata::SampleSet set;
-    std::string error;
-    ASSERT_TRUE(sampledata::BuildSampleData(&set, &error)) << error;
-    const std::set<std::string> data = Names(set.Data());
-    const std::set<std::string> music = Names(set.Music());
+    testkit::TempDir dir;
+    ASSERT_TRUE(testkit::CopySamples());
+    const std::set<std::string> data = Names("Plink.kez");
+    const std::set<std::string> music = Names("PlinkBGM.kez");
     for (const char* name : kSeTestNames) EXPECT_TRUE(data.count(std::string(name) + ".sed")) << name;
     int samples = 0;
     for (int s = 0; s < kVoiceTestSetCount; ++s) {

@@ -3,7 +3,6 @@
 // scripts, so that a test can end rounds at will and take every road between them.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "src/play/CMatchView.h"
 #include "src/play/CShooter.h"
 #include "src/screens/GameScene.h"
+#include "testkit/Samples.h"
 
 namespace scenetest {
 
@@ -37,9 +37,7 @@ struct MatchSceneTest : ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         ASSERT_EQ(GrpInit(nullptr, 0), 1);
-        // A copy of its own: the archive is opened exclusively for every load, and tests run side by
-        // side.
-        std::filesystem::copy_file(SCENE_SAMPLE_DIR "/Plink.kez", "Plink.kez");
+        ASSERT_TRUE(testkit::CopySample("Plink.kez"));
         ASSERT_EQ(g_dataArchive.Open("Plink.kez"), 1);
         GrpSetDataArchive(&g_dataArchive);
         SoundSetArchives(&g_dataArchive, nullptr);

@@ -9,7 +9,7 @@
 #include "sound/SoundFixture.h"
 #include "src/base/SaveData.h"
 #include "src/base/SoundFrontEnd.h"
-#include "tools/sampledata/SampleData.h"
+#include "testkit/Samples.h"
 
 namespace {
 
@@ -86,11 +86,9 @@ TEST_F(FrontEnd, AFailedSetUpLeavesTheGameSilent) {
 }
 
 TEST_F(FrontEnd, EverySampleAndPieceOfMusicTheGameNamesIsInTheSampleData) {
-    sampledata::SampleSet set;
-    std::string error;
-    ASSERT_TRUE(sampledata::BuildSampleData(&set, &error)) << error;
-    OpenArchive(data, set.Data(), "Plink.kez");
-    OpenArchive(bgm, set.Music(), "PlinkBGM.kez");
+    ASSERT_TRUE(testkit::CopySamples());
+    ASSERT_EQ(data.Open("Plink.kez"), 1);
+    ASSERT_EQ(bgm.Open("PlinkBGM.kez"), 1);
     SoundSetArchives(&data, &bgm);
     ASSERT_EQ(SoundSetup(nullptr), 1);
     int lines = ReportLines();

@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "spine/SpineKit.h"
 #include "src/base/SaveData.h"
 #include "testkit/Files.h"
+#include "testkit/Samples.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -44,8 +44,7 @@ struct GameRun : ::testing::Test {
     pid_t pid = -1;
 
     void SetUp() override {
-        for (const char* name : {"Plink.kez", "PlinkBGM.kez"})
-            std::filesystem::copy_file(std::string(SAMPLE_DIR) + "/" + name, dir / name);
+        ASSERT_TRUE(testkit::CopySamples(dir.path()));
         // Window mode, and the bindings of the presets, so that the report holds no complaint.
         SaveBlock block;
         SetSaveDefaults(&block);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -34,6 +33,7 @@
 #include "src/play/CStage.h"
 #include "src/screens/SceneLinks.h"
 #include "testkit/ReportFixture.h"
+#include "testkit/Samples.h"
 
 namespace titletest {
 
@@ -88,8 +88,7 @@ struct TitlePath : testkit::ReportFixture {
     void SetUp() override {
         testkit::ReportFixture::SetUp();
         previousClock = plat::SetClock(&clock);
-        // The archive is opened exclusively for every load: each test reads its own copy.
-        std::filesystem::copy_file(SAMPLE_DIR "/Plink.kez", "Plink.kez");
+        ASSERT_TRUE(testkit::CopySample("Plink.kez"));
         ASSERT_EQ(g_dataArchive.Open("Plink.kez"), 1);
         GrpSetDataArchive(&g_dataArchive);
         ASSERT_EQ(GrpInit(nullptr, 0), 1);

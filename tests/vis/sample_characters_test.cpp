@@ -11,15 +11,14 @@
 #include "src/base/GrpSystem.h"
 #include "src/play/CShooter.h"
 #include "src/play/CharacterArt.h"
+#include "testkit/Samples.h"
 #include "testkit/TempDir.h"
-#include "tools/sampledata/SampleData.h"
 
 namespace {
 
 TEST(SampleCharactersTest, EveryPictureAndSampleIsThereAndFitsItsFrames) {
     testkit::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(".", &error)) << error;
+    ASSERT_TRUE(testkit::CopySample("Plink.kez"));
     KezArc arc;
     ASSERT_EQ(arc.Open("Plink.kez"), 1);
 
