@@ -89,11 +89,17 @@ void DrawLinks(int node, Point here, Point camera, int arrowAlpha) {
         const int mx = (here.x + to.x) / 2, my = (here.y + to.y) / 2;
         const int width = b ? 64 : -64;  // the left link is the right one mirrored
         const GrpColor shade = n.branch == b ? GrpColor{255, 255, 255} : GrpColor{128, 128, 128};
-        const KezRect link{0, 0, 64, 80};
-        GrpDrawSpriteBoxTint(mx, my, width, 80, 128, &shade, kSlotLink, &link, kLayerLinks);
+        // A tinted quad turned over by a negative width would face away and be culled: the left
+        // link mirrors its source instead.
+        const KezRect link = b ? KezRect{0, 0, 64, 80} : KezRect{64, 0, 0, 80};
+        GrpDrawSpriteBoxTint(mx, my, 64, 80, 128, &shade, kSlotLink, &link, kLayerLinks);
         if (node == routeNode && n.branch == b) {
+            // Stored on black without a colour key, like the state marks: added, the black adds
+            // nothing.
             const KezRect arrows{0, 0, 64, 64};
+            g_grpRenderState.blend = GRP_BLEND_ADD;
             GrpDrawSpriteBoxAlpha(mx, my, width, 64, arrowAlpha, kSlotArrows, &arrows, kLayerArrows);
+            g_grpRenderState.blend = GRP_BLEND_NORMAL;
         }
     }
 }
@@ -129,16 +135,16 @@ void DrawRouteMap() {
             const GrpColor shade = onPath ? GrpColor{255, 255, 255} : GrpColor{128, 128, 128};
             const KezRect marker{0, 0, 96, 96};
             GrpDrawSpriteBoxTint(here.x, here.y, 96, 96, 128, &shade, kSlotNode, &marker, kLayerNodes);
-            const KezRect mark{0, 0, 64, 64};
+            // The marks are stored on black without a colour key: they are added to the node, and
+            // the branch chosen lights up below the current node.
             const int side = node == current.left ? 0 : node == current.right ? 1 : -1;
-            if (side >= 0) {
-                // The branch chosen lights up below the current node.
+            if (side >= 0 || onPath) {
+                const KezRect mark{0, 0, 64, 64};
                 g_grpRenderState.blend = GRP_BLEND_ADD;
-                GrpDrawSpriteAlpha(g_routeView.blink[side], kSlotStateMark, static_cast<float>(here.x),
-                                   static_cast<float>(here.y), &mark, kLayerMarks);
+                GrpDrawSpriteAlpha(side >= 0 ? g_routeView.blink[side] : 128, kSlotStateMark,
+                                   static_cast<float>(here.x), static_cast<float>(here.y), &mark,
+                                   kLayerMarks);
                 g_grpRenderState.blend = GRP_BLEND_NORMAL;
-            } else if (onPath) {
-                GrpDrawSprite(here.x, here.y, kSlotStateMark, &mark, kLayerMarks);
             }
             if (n.area >= 0) {
                 const KezRect cell{40 * (n.area % 6), 40 * (n.area / 6), 40 * (n.area % 6) + 40,

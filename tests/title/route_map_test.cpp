@@ -150,6 +150,33 @@ TEST_F(RouteMap, TheChoiceOfBranchAndCharacterAndTheMoveThatEndsIt) {
     EXPECT_EQ(g_playerInputWord[0] & 1u, 1u);
 }
 
+// The marks and the arrows are stored on black without a colour key: drawn normally they would
+// cover the nodes with black squares.
+TEST_F(RouteMap, TheStateMarksAndArrowsAreAddedToTheMap) {
+    OpenAt(kRouteStartArea, kRouteChoosing);
+    Frames(3);
+    const auto marks = Drawn(20, 137);
+    const auto arrows = Drawn(21, 135);
+    ASSERT_EQ(marks.size(), 3u) << "the start and the two nodes below it";
+    ASSERT_EQ(arrows.size(), 1u);
+    for (const DrawOrder& e : GrpDrawLog())
+        EXPECT_EQ(int{e.blend}, e.slot == 20 || e.slot == 21 ? GRP_BLEND_ADD : GRP_BLEND_NORMAL) << e.slot;
+}
+
+// The device culls quads that face away: a left link turned over by its corners would never show.
+TEST_F(RouteMap, LeftLinksMirrorTheirPictureAndStillFaceTheScreen) {
+    OpenAt(kRouteStartArea, kRouteChoosing);
+    Frame();
+    int mirrored = 0, plain = 0;
+    for (const DrawOrder* e : Drawn(19, 134)) {
+        EXPECT_LT(e->command.cornerX[0], e->command.cornerX[1]);
+        EXPECT_LT(e->command.cornerY[1], e->command.cornerY[2]);
+        ++(e->command.source[2] < e->command.source[0] ? mirrored : plain);
+    }
+    EXPECT_GT(plain, 0);
+    EXPECT_EQ(mirrored, plain) << "a left and a right link below every node";
+}
+
 TEST_F(RouteMap, OnceTheEndingHasBeenSeenAllTenCharactersAreOffered) {
     g_stage.endingSeen = 1;
     OpenAt(kRouteStartArea, kRouteChoosing);
