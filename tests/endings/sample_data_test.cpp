@@ -23,6 +23,22 @@ namespace {
 
 // The archive is made once for all the checks: making it is most of the test's time.
 
+uint16_t Pixel(const CCGDat& image, int x, int y) {
+    const uint8_t* p =
+        image.GetPixels() + static_cast<size_t>(y) * image.GetPitch() + 2 * static_cast<size_t>(x);
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+// Pixels other than black (clear where keyed, no change where darkening) outside the rectangle
+// (0, 0, width, height).
+int InkOutside(const CCGDat& image, int width, int height) {
+    int ink = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if ((x >= width || y >= height) && Pixel(image, x, y) != 0) ++ink;
+    return ink;
+}
+
 void EveryPictureIsAsLargeAsTheRectanglesCutFromIt(KezArc& archive) {
     auto expectFits = [&archive](const std::string& name, int width, int height) {
         CCGDat image;
@@ -42,10 +58,17 @@ void EveryPictureIsAsLargeAsTheRectanglesCutFromIt(KezArc& archive) {
     expectFits("ch_kekka1", 256, 128);  // the challenge result
     expectFits("ch_kekka2", 152, 128);
     expectFits("font_ch2", 216, 96);
+    // Words cut from beyond the rectangles would never show.
     const int pieceWidths[3] = {256, 256, 96};
     for (int i = 0; i < 3; ++i) {
-        for (const char* prefix : {"congra0g_0", "congra0g_1", "congra0g_2", "overa00_0_", "overa00_0s_"})
-            expectFits(prefix + std::to_string(i), pieceWidths[i], 112);
+        for (const char* prefix : {"congra0g_0", "congra0g_1", "congra0g_2", "overa00_0_", "overa00_0s_"}) {
+            const std::string name = prefix + std::to_string(i);
+            expectFits(name, pieceWidths[i], 112);
+            CCGDat image;
+            ASSERT_EQ(image.Load(&archive, (name + ".keh").c_str()), 0) << name;
+            EXPECT_EQ(InkOutside(image, pieceWidths[i], 112), 0)
+                << name << " " << image.GetWidth() << " x " << image.GetHeight();
+        }
     }
     const int letters[8][2] = {{168, 192}, {112, 128}, {152, 176}, {120, 144},
                                {160, 160}, {112, 160}, {128, 144}, {120, 144}};
@@ -64,6 +87,26 @@ void EveryPictureIsAsLargeAsTheRectanglesCutFromIt(KezArc& archive) {
             const int* size = ending < 10 ? cpuPieces[i] : puzzlePieces[i];
             expectFits(std::string(EndingPictureNames[ending]) + "_" + std::to_string(i), size[0], size[1]);
         }
+    // A 1P PUZZLE ending picture is 312 x 416 in four pieces; its words stay clear of its edges.
+    for (int ending = 10; ending < kEndingCount; ++ending) {
+        CCGDat pieces[4];
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = std::string(EndingPictureNames[ending]) + "_" + std::to_string(i);
+            ASSERT_EQ(pieces[i].Load(&archive, (name + ".keh").c_str()), 0) << name;
+        }
+        auto white = [&pieces](int x, int y) {
+            return Pixel(pieces[(x < 256 ? 0 : 1) + (y < 256 ? 0 : 2)], x % 256, y % 256) == 0xFFFF;
+        };
+        int ink = 0, onEdge = 0;
+        for (int y = 0; y < 416; ++y)
+            for (int x = 0; x < 312; ++x)
+                if (white(x, y)) {
+                    ++ink;
+                    if (x == 0 || x == 311 || y == 0 || y == 415) ++onEdge;
+                }
+        EXPECT_GT(ink, 0) << EndingPictureNames[ending];
+        EXPECT_EQ(onEdge, 0) << EndingPictureNames[ending];
+    }
 }
 
 bool Loaded(int slot) {

@@ -13,23 +13,22 @@ namespace {
 using namespace sampledata;
 using namespace sampledata::art;
 
-// Words 608 pixels wide stored as pieces of 256, 256 and 96 (or 128) columns, on black: clear when
-// keyed, and no change where the unkeyed shadows are drawn darkening.
-void AddThreePieces(SampleSet& set, const std::string& prefix, int lastWidth, int height,
-                    const std::string& text, Rgb ink, bool keyed) {
-    AddColumns(set, prefix, 0, TextStrip(512 + lastWidth, height, text, ink, kBlack, keyed));
+// Words 608 pixels wide stored as pieces of 256, 256 and 96 columns, 112 rows, as the game cuts
+// them, on black: clear when keyed, and no change where the unkeyed shadows are drawn darkening.
+void AddThreePieces(SampleSet& set, const std::string& prefix, const std::string& text, Rgb ink, bool keyed) {
+    AddColumns(set, prefix, 0, TextStrip(608, 112, text, ink, kBlack, keyed));
 }
 
 void AddCongrats(SampleSet& set) {
-    AddThreePieces(set, "congra0g_0", 96, 112, "CONGRATULATIONS", {255, 220, 90}, true);
-    AddThreePieces(set, "congra0g_1", 128, 112, "ALL CLEAR", {150, 220, 255}, true);
-    AddThreePieces(set, "congra0g_2", 96, 112, "EVERY ROUND CLEARED", {255, 160, 200}, true);
+    AddThreePieces(set, "congra0g_0", "CONGRATULATIONS", {255, 220, 90}, true);
+    AddThreePieces(set, "congra0g_1", "ALL CLEAR", {150, 220, 255}, true);
+    AddThreePieces(set, "congra0g_2", "EVERY ROUND CLEARED", {255, 160, 200}, true);
 }
 
 void AddGameOver(SampleSet& set) {
     AddSixPieces(set, "over0_", 0, Backdrop("", {40, 20, 50}, {10, 10, 30}, 3));
-    AddThreePieces(set, "overa00_0_", 96, 112, "GAME OVER", {250, 90, 80}, true);
-    AddThreePieces(set, "overa00_0s_", 96, 112, "GAME OVER", {90, 90, 90}, false);
+    AddThreePieces(set, "overa00_0_", "GAME OVER", {250, 90, 80}, true);
+    AddThreePieces(set, "overa00_0s_", "GAME OVER", {90, 90, 90}, false);
     const int sizes[8][2] = {{168, 192}, {112, 128}, {152, 176}, {120, 144},
                              {160, 160}, {112, 160}, {128, 144}, {120, 144}};
     for (int k = 0; k < 8; ++k) {
@@ -53,25 +52,23 @@ void AddEnding(SampleSet& set) {
     for (int ending = 0; ending < kEndingCount; ++ending) {
         const std::string name = EndingPictureNames[ending];
         // CPU BATTLE endings by character, 1P PUZZLE endings by the last area (20-26; 26 is "?").
-        const int area = ending + 10;
-        const std::string title =
-            ending < 10 ? std::string("ENDING: ") + kCharacterNames[ending]
-                        : std::string("ENDING: AREA ") + (area < 26 ? static_cast<char>('A' + area) : '?');
+        const Rgb top = Shade(WheelColour(ending), 80), bottom = Shade(WheelColour(ending), 40);
         if (ending < 10) {
             // 640 x 288: pieces of 256, 256 and 128 columns, 256 rows above 32.
-            const Picture p =
-                Backdrop(title, Shade(WheelColour(ending), 80), Shade(WheelColour(ending), 40), ending)
-                    .Crop(0, 96, 640, 288);
+            const Picture p = Backdrop(std::string("ENDING: ") + kCharacterNames[ending], top, bottom, ending)
+                                  .Crop(0, 96, 640, 288);
             const int left[3] = {0, 256, 512}, width[3] = {256, 256, 128};
             for (int i = 0; i < 6; ++i)
                 set.AddImage(name + "_" + std::to_string(i),
                              p.Crop(left[i % 3], i < 3 ? 0 : 256, static_cast<uint32_t>(width[i % 3]),
                                     i < 3 ? 256 : 32));
         } else {
-            // 312 x 416: 256 + 56 columns, 256 rows above 160.
-            const Picture p =
-                Backdrop(title, Shade(WheelColour(ending), 80), Shade(WheelColour(ending), 40), ending)
-                    .Crop(164, 32, 312, 416);
+            // 312 x 416: 256 + 56 columns, 256 rows above 160; the words fitted into that width.
+            const int area = ending + 10;
+            Picture p = Backdrop("", top, bottom, ending).Crop(164, 32, 312, 416);
+            Label(p, 16, 112, 280, 80, "ENDING", kWhite, 64, true);
+            Label(p, 16, 208, 280, 80,
+                  std::string("AREA ") + (area < 26 ? static_cast<char>('A' + area) : '?'), kWhite, 64, true);
             set.AddImage(name + "_0", p.Crop(0, 0, 256, 256));
             set.AddImage(name + "_1", p.Crop(256, 0, 56, 256));
             set.AddImage(name + "_2", p.Crop(0, 256, 256, 160));
