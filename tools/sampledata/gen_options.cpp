@@ -8,33 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/plat_audio_format.h"
 #include "src/base/SoundFrontEnd.h"
 #include "src/screens/SoundTestTables.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SoundEntries.h"
 
 namespace {
 
-constexpr uint32_t kRate = 22050;
+using sampledata::kSoundRate;
 constexpr double kPi = 3.14159265358979323846;
-
-// Loaded by the sound front end's own loaders besides its bank.
-const char* const kFrontEndSamples[] = {"Se_07",  "Pel_01", "Name_0", "Name_1", "Name_2", "Name_3",
-                                        "Name_4", "Name_5", "Name_6", "Name_7", "Name_8", "Name_9"};
-
-uint32_t NameHash(const std::string& name) {
-    uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    return h;
-}
 
 // Syllables of a buzzing voice: harmonics of a gliding pitch weighted by two vowel formants.
 std::vector<int16_t> Babble(const std::string& name) {
     static const double kFormants[5][2] = {{730, 1090}, {530, 1840}, {270, 2290}, {570, 840}, {300, 870}};
-    const uint32_t h = NameHash(name);
+    const uint32_t h = sampledata::NameHash(name);
     const double pitch = 140 + h % 160;
     const int syllables = 1 + static_cast<int>((h >> 8) % 4);
-    const uint32_t syllableFrames = kRate * (110 + (h >> 12) % 90) / 1000;
+    const uint32_t syllableFrames = kSoundRate * (110 + (h >> 12) % 90) / 1000;
     std::vector<int16_t> out(static_cast<size_t>(syllableFrames) * static_cast<size_t>(syllables));
     double phase = 0;
     for (int s = 0; s < syllables; ++s) {
@@ -49,7 +39,7 @@ std::vector<int16_t> Babble(const std::string& name) {
         }
         for (uint32_t i = 0; i < syllableFrames; ++i) {
             const double t = static_cast<double>(i) / syllableFrames;
-            phase += 2 * kPi * pitch * (1.1 - 0.2 * t) / kRate;
+            phase += 2 * kPi * pitch * (1.1 - 0.2 * t) / kSoundRate;
             double v = 0;
             for (size_t k = 0; k < weights.size(); ++k)
                 v += weights[k] * std::sin(static_cast<double>(k + 1) * phase);
@@ -60,28 +50,14 @@ std::vector<int16_t> Babble(const std::string& name) {
     return out;
 }
 
-// "SE", the format, the data size, the 16-bit mono data.
-std::vector<uint8_t> SedEntry(const std::vector<int16_t>& mono) {
-    std::vector<uint8_t> out = {'S', 'E'};
-    out.resize(2 + plat::kWaveFormatBytes);
-    plat::WriteWaveFormat(plat::PcmWaveFormat(kRate, 1, 16), out.data() + 2);
-    const uint32_t bytes = static_cast<uint32_t>(mono.size() * 2);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(bytes >> (8 * i)));
-    for (int16_t s : mono) {
-        out.push_back(static_cast<uint8_t>(s));
-        out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(s) >> 8));
-    }
-    return out;
-}
-
 void GenerateOptions(sampledata::SampleSet& set) {
     std::set<std::string> theirs(g_seGameBank, g_seGameBank + kSeGameBankCount);
-    theirs.insert(std::begin(kFrontEndSamples), std::end(kFrontEndSamples));
+    theirs.insert(std::begin(sampledata::kFrontEndSamples), std::end(sampledata::kFrontEndSamples));
     std::set<std::string> voices;  // some sets name a sample twice
     for (int s = 0; s < kVoiceTestSetCount; ++s)
         for (int i = 0; i < VoiceTestSampleCount(s); ++i) voices.insert(kVoiceTestSets[s].samples[i]);
     for (const std::string& name : voices)
-        if (!theirs.count(name)) set.AddData(name + ".sed", SedEntry(Babble(name)));
+        if (!theirs.count(name)) set.AddData(name + ".sed", sampledata::SedEntry(Babble(name)));
 }
 
 const sampledata::Registrar kOptions("options", GenerateOptions);

@@ -14,10 +14,13 @@
 #include "src/base/SoundFrontEnd.h"
 #include "tools/kezpack/KezPackArchive.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SoundEntries.h"
 
 namespace {
 
-constexpr uint32_t kRate = 22050;
+using sampledata::AppendLittleEndian32;
+using sampledata::AppendSamples;
+using sampledata::kSoundRate;
 constexpr double kPi = 3.14159265358979323846;
 
 // One effect: a tone gliding from one pitch to another under a decaying envelope, with noise
@@ -41,7 +44,7 @@ struct Noise {
 };
 
 std::vector<int16_t> Render(const Effect& e) {
-    uint32_t frames = kRate * static_cast<uint32_t>(e.milliseconds) / 1000;
+    uint32_t frames = kSoundRate * static_cast<uint32_t>(e.milliseconds) / 1000;
     uint32_t part = frames / static_cast<uint32_t>(e.repeats);
     std::vector<int16_t> out(frames);
     Noise noise;
@@ -49,7 +52,7 @@ std::vector<int16_t> Render(const Effect& e) {
     for (uint32_t i = 0; i < frames; ++i) {
         double t = static_cast<double>(i % part) / part;
         double hz = e.startHz + (e.endHz - e.startHz) * t;
-        phase += 2 * kPi * hz / kRate;
+        phase += 2 * kPi * hz / kSoundRate;
         double tone = e.square ? (std::sin(phase) >= 0 ? 0.6 : -0.6) : std::sin(phase);
         double envelope = std::min(1.0, t * 40) * (1 - t) * (1 - t);
         double v = ((1 - e.noise) * tone + e.noise * noise.Next()) * envelope;
@@ -58,36 +61,12 @@ std::vector<int16_t> Render(const Effect& e) {
     return out;
 }
 
-std::vector<uint8_t> LittleEndian32(uint32_t v) {
-    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-            static_cast<uint8_t>(v >> 24)};
-}
-
-void AppendSamples(std::vector<uint8_t>& out, const std::vector<int16_t>& samples) {
-    for (int16_t s : samples) {
-        out.push_back(static_cast<uint8_t>(s));
-        out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(s) >> 8));
-    }
-}
-
-// "SE", the format, the data size, the 16-bit mono data.
-std::vector<uint8_t> SedEntry(const std::vector<int16_t>& mono) {
-    std::vector<uint8_t> out = {'S', 'E'};
-    out.resize(2 + plat::kWaveFormatBytes);
-    plat::WriteWaveFormat(plat::PcmWaveFormat(kRate, 1, 16), out.data() + 2);
-    std::vector<uint8_t> size = LittleEndian32(static_cast<uint32_t>(mono.size() * 2));
-    out.insert(out.end(), size.begin(), size.end());
-    AppendSamples(out, mono);
-    return out;
-}
-
 // "BGM0", the format, two unused bytes, the data size, the 16-bit stereo data.
 std::vector<uint8_t> BgmEntry(const std::vector<int16_t>& stereo) {
     std::vector<uint8_t> out = {'B', 'G', 'M', '0'};
     out.resize(4 + plat::kWaveFormatBytes + 2);
-    plat::WriteWaveFormat(plat::PcmWaveFormat(kRate, 2, 16), out.data() + 4);
-    std::vector<uint8_t> size = LittleEndian32(static_cast<uint32_t>(stereo.size() * 2));
-    out.insert(out.end(), size.begin(), size.end());
+    plat::WriteWaveFormat(plat::PcmWaveFormat(kSoundRate, 2, 16), out.data() + 4);
+    AppendLittleEndian32(out, static_cast<uint32_t>(stereo.size() * 2));
     AppendSamples(out, stereo);
     return out;
 }
@@ -115,14 +94,8 @@ const NamedEffect kNamedEffects[] = {
     {"Cpu_door", {200, 80, 600, 0.7, 1, false}},
 };
 
-// The effects the front end loads besides its game bank: the two special ones and the voices of
-// the name entry.
-const char* const kOtherEffects[] = {"Se_07",  "Pel_01", "Name_0", "Name_1", "Name_2", "Name_3",
-                                     "Name_4", "Name_5", "Name_6", "Name_7", "Name_8", "Name_9"};
-
 Effect DerivedEffect(const std::string& name) {
-    uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    const uint32_t h = sampledata::NameHash(name);
     double start = 250 + h % 1500;
     double end = start * (0.5 + (h >> 11) % 16 / 8.0);
     return Effect{start,
@@ -137,7 +110,7 @@ Effect DerivedEffect(const std::string& name) {
 // the tune a little to the left and the bass a little to the right. It loops without a seam.
 std::vector<int16_t> Tune(int piece) {
     static const int kScale[] = {0, 2, 4, 7, 9, 12, 14, 16};
-    constexpr uint32_t kNoteFrames = kRate * 3 / 8;
+    constexpr uint32_t kNoteFrames = kSoundRate * 3 / 8;
     constexpr int kNotes = 8;
     std::vector<int16_t> out(size_t{2} * kNoteFrames * kNotes);
     uint32_t seed = 7u + static_cast<uint32_t>(piece) * 2654435761u;
@@ -147,7 +120,7 @@ std::vector<int16_t> Tune(int piece) {
         double hz = root * std::pow(2.0, kScale[(seed >> 16) % 8] / 12.0);
         double bassHz = root / 3;
         for (uint32_t i = 0; i < kNoteFrames; ++i) {
-            double t = static_cast<double>(i) / kRate;
+            double t = static_cast<double>(i) / kSoundRate;
             double env = std::min(1.0, i / 200.0) * std::exp(-3.0 * t);
             double tune = std::sin(2 * kPi * hz * t) * env;
             double bass = std::sin(2 * kPi * bassHz * t) * std::min(1.0, (kNoteFrames - i) / 200.0);
@@ -173,14 +146,14 @@ bool EncodeMp3(const std::vector<int16_t>& stereo, std::vector<uint8_t>* mp3, st
     }
     std::vector<uint8_t> wav = {'R', 'I', 'F', 'F'};
     uint32_t dataBytes = static_cast<uint32_t>(stereo.size() * 2);
-    for (uint8_t b : LittleEndian32(36 + dataBytes)) wav.push_back(b);
+    AppendLittleEndian32(wav, 36 + dataBytes);
     for (char c : std::string("WAVEfmt ")) wav.push_back(static_cast<uint8_t>(c));
-    for (uint8_t b : LittleEndian32(16)) wav.push_back(b);
+    AppendLittleEndian32(wav, 16);
     size_t at = wav.size();
     wav.resize(at + 16);
-    plat::WriteWaveFormat(plat::PcmWaveFormat(kRate, 2, 16), wav.data() + at);  // the first 16 bytes
+    plat::WriteWaveFormat(plat::PcmWaveFormat(kSoundRate, 2, 16), wav.data() + at);  // the first 16 bytes
     for (char c : std::string("data")) wav.push_back(static_cast<uint8_t>(c));
-    for (uint8_t b : LittleEndian32(dataBytes)) wav.push_back(b);
+    AppendLittleEndian32(wav, dataBytes);
     AppendSamples(wav, stereo);
 
     std::string in = (dir / "in.wav").string(), out = (dir / "out.mp3").string();
@@ -213,8 +186,9 @@ Effect EffectOf(const std::string& name) {
 void GenerateSound(sampledata::SampleSet& set) {
     // The bank names some entries twice; each is stored once.
     std::set<std::string> effects(g_seGameBank, g_seGameBank + kSeGameBankCount);
-    effects.insert(std::begin(kOtherEffects), std::end(kOtherEffects));
-    for (const std::string& name : effects) set.AddData(name + ".sed", SedEntry(Render(EffectOf(name))));
+    effects.insert(std::begin(sampledata::kFrontEndSamples), std::end(sampledata::kFrontEndSamples));
+    for (const std::string& name : effects)
+        set.AddData(name + ".sed", sampledata::SedEntry(Render(EffectOf(name))));
     for (int i = 0; i < kBgmCount; ++i) set.AddMusic(std::string(g_bgmNames[i]) + ".bgm", BgmEntry(Tune(i)));
     std::vector<uint8_t> mp3;
     std::string error;
