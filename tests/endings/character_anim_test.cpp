@@ -8,6 +8,7 @@
 
 #include "endings/EndingsKit.h"
 #include "src/screens/CharacterAnim.h"
+#include "testkit/DrawLog.h"
 
 namespace {
 
@@ -60,23 +61,7 @@ TEST(CharacterAnim, ControlBytesPickTheNextEntry) {
         EXPECT_EQ(Shown(c.frames, static_cast<int>(c.shown.size())), c.shown) << c.what;
 }
 
-struct AnimDraw : ::testing::Test {
-    void SetUp() override {
-        ASSERT_EQ(GrpAllocOrderBuffer(GRP_ORDER_START_CAPACITY), 1);
-        g_grpRenderState = GrpRenderState{};
-        for (int slot = 0; slot < GRP_TEXTURE_SLOT_COUNT; ++slot)
-            g_grpTextureSlots[static_cast<size_t>(slot)] = static_cast<int16_t>(slot);
-        GrpResetOrder();
-    }
-    void TearDown() override {
-        GrpResetOrder();
-        g_grpTextureSlots.fill(-1);
-    }
-    static std::vector<DrawOrder> Log() {
-        auto log = GrpDrawLog();
-        return {log.begin(), log.end()};
-    }
-};
+using AnimDraw = testkit::DrawLogTest;
 
 TEST_F(AnimDraw, AnEntryStandsOnItsFootWithItsOffsetsAndMirrorsAsAWhole) {
     const CharacterAnimFrame f{2, 12, 14, 4, -6, 10, kAnimNext};  // 96 x 112

@@ -1,12 +1,9 @@
 // Test kit for the effects, frames and backgrounds: a fresh draw queue with every texture slot
-// reading as loaded, an empty task list, and helpers that read the draw log.
+// reading as loaded and an empty task list, and loads from loose pictures that can be told apart.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "testkit/TempDir.h"
-
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,42 +12,30 @@
 #include "src/base/CGameTaskList.h"
 #include "src/base/GameRandom.h"
 #include "src/base/GrpSystem.h"
+#include "testkit/DrawLog.h"
+#include "testkit/TempDir.h"
 
 namespace fxkit {
 
-inline std::vector<DrawOrder> DrawLog() {
-    auto log = GrpDrawLog();
-    return {log.begin(), log.end()};
-}
-inline std::vector<DrawOrder> DrawLogWhere(const std::function<bool(const DrawOrder&)>& keep) {
-    std::vector<DrawOrder> out;
-    for (const DrawOrder& e : GrpDrawLog())
-        if (keep(e)) out.push_back(e);
-    return out;
-}
+using testkit::DrawLog;
+using testkit::DrawLogWhere;
+using testkit::SourceOf;
 
-struct DrawQueueTest : ::testing::Test {
+// The draw log's fixture with an empty task list and a fixed seed.
+struct DrawQueueTest : testkit::DrawLogTest {
     void SetUp() override {
-        ASSERT_EQ(GrpAllocOrderBuffer(GRP_ORDER_START_CAPACITY), 1);
-        g_grpRenderState = GrpRenderState{};
-        for (int slot = 0; slot < GRP_TEXTURE_SLOT_COUNT; ++slot)
-            g_grpTextureSlots[static_cast<size_t>(slot)] = static_cast<int16_t>(slot);
+        DrawLogTest::SetUp();
         g_gameTaskList.DeleteAll();
         SeedRandom(0x1234);
     }
     void TearDown() override {
         g_gameTaskList.DeleteAll();
-        GrpResetOrder();
-        g_grpTextureSlots.fill(-1);
+        DrawLogTest::TearDown();
     }
     // One update of the game: the queue emptied, then the tasks run.
     static void Update() {
         GrpResetOrder();
         g_gameTaskList.Execute(0);
-    }
-    static std::vector<DrawOrder> Log() { return DrawLog(); }
-    static std::vector<DrawOrder> LogWhere(const std::function<bool(const DrawOrder&)>& keep) {
-        return DrawLogWhere(keep);
     }
 };
 
@@ -72,15 +57,4 @@ struct TextureLoadTest : ::testing::Test {
     std::string NameIn(int slot, bool* keyed = nullptr);
 };
 
-inline KezRect SourceOf(const DrawOrder& e) {
-    return KezRect{e.command.source[0], e.command.source[1], e.command.source[2], e.command.source[3]};
-}
-
 }  // namespace fxkit
-
-inline bool operator==(const KezRect& a, const KezRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-inline void PrintTo(const KezRect& r, std::ostream* os) {
-    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}

@@ -24,9 +24,6 @@
 namespace viskit {
 
 using fxkit::SourceOf;
-inline bool SameRect(const KezRect& a, const KezRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 struct VisTest : fxkit::DrawQueueTest {
     void SetUp() override {

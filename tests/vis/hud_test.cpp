@@ -13,7 +13,6 @@
 namespace {
 
 using playkit::MapBuilder;
-using viskit::SameRect;
 using viskit::SourceOf;
 
 struct HudTest : viskit::VisTest {
@@ -130,9 +129,9 @@ TEST_F(HudTest, TheAttackStockGaugeStacksBigPiecesThenSmallOnes) {
     EXPECT_EQ(big[0].command.y, 332.0f) << "the base: 4608 below the origin";
     EXPECT_EQ(small[0].command.y, 308.0f + 4.0f) << "the small pieces start above the big one";
     EXPECT_EQ(small[1].command.y, 296.0f);
-    EXPECT_TRUE(SameRect(SourceOf(small[0]), {0, 0, 32, 16}));
+    EXPECT_EQ(SourceOf(small[0]), (KezRect{0, 0, 32, 16}));
     EXPECT_EQ(small[2].command.x, 336.0f) << "player 2's gauge";
-    EXPECT_TRUE(SameRect(SourceOf(small[2]), {0, 16, 32, 32}));
+    EXPECT_EQ(SourceOf(small[2]), (KezRect{0, 16, 32, 32}));
 
     GrpResetOrder();
     StartPuzzle();
@@ -191,7 +190,7 @@ TEST_F(HudTest, TheCountdownShowsTheLastSixSecondsAndBlinksAtTheStartOfEach) {
             continue;
         }
         ASSERT_EQ(frame.size(), 1u) << c.timer;
-        EXPECT_TRUE(SameRect(SourceOf(frame[0]), {64, 0, 0, 64})) << "player 2's frame is mirrored";
+        EXPECT_EQ(SourceOf(frame[0]), (KezRect{64, 0, 0, 64})) << "player 2's frame is mirrored";
         if (c.type == kGameCpuBattle) {
             EXPECT_EQ(frame[0].command.x, 352.0f) << "between the fields";
             EXPECT_EQ(frame[0].command.y, 376.0f);
@@ -199,7 +198,7 @@ TEST_F(HudTest, TheCountdownShowsTheLastSixSecondsAndBlinksAtTheStartOfEach) {
         const auto shown = OfSlot(c.picture);
         ASSERT_EQ(shown.size(), 1u) << c.timer;
         if (c.picture == 93) {
-            EXPECT_TRUE(SameRect(SourceOf(shown[0]), c.digit)) << c.timer;
+            EXPECT_EQ(SourceOf(shown[0]), c.digit) << c.timer;
         }
     }
 }

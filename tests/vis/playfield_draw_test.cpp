@@ -9,7 +9,6 @@
 namespace {
 
 using playkit::MapBuilder;
-using viskit::SameRect;
 using viskit::SourceOf;
 
 constexpr int kRed = 4;  // 'r' on the test boards
@@ -69,7 +68,7 @@ TEST_F(PlayfieldDrawTest, AGreyCellStandsStillUnshakenInItsGreyFrame) {
     EXPECT_EQ(grey.frame, 2);
     const auto red = OfSlot(33 + kRed);
     ASSERT_EQ(red.size(), 1u);
-    EXPECT_TRUE(SameRect(SourceOf(red[0]), {96, 0, 128, 32}));
+    EXPECT_EQ(SourceOf(red[0]), (KezRect{96, 0, 128, 32}));
     EXPECT_EQ(red[0].command.x, 209.0f) << "no shake";
     // The blocks have no grey look: they shake by the field's 2 px (row 0 is shifted: x 512).
     EXPECT_EQ(OfSlot(73)[0].command.x, 227.0f);
@@ -112,7 +111,7 @@ TEST_F(PlayfieldDrawTest, AStepBlockStandsIdleUntilHitThenPressesFor59FramesAndA
             GrpResetOrder();
             Field().grid.DrawCells();
             const auto block = OfSlot(75);
-            if (!block.empty() && SameRect(SourceOf(block[0]), {72, 0, 112, 40})) ++pressed;
+            if (!block.empty() && SourceOf(block[0]) == KezRect{72, 0, 112, 40}) ++pressed;
         }
         return pressed;
     };
@@ -175,14 +174,14 @@ TEST_F(PlayfieldDrawTest, AGiantKnockedAtHoverPhase10HopsFor19DrawingsAndRestsAt
         GrpResetOrder();
         DrawGiantBubble(giant, Field(), 2048, 2000, kGiantLayer);
         const KezRect f = face();
-        EXPECT_TRUE(SameRect(f, {160, 0, 240, 56}) || SameRect(f, {160, 56, 240, 112}))
+        EXPECT_TRUE((f == KezRect{160, 0, 240, 56} || f == KezRect{160, 56, 240, 112}))
             << "hop face, drawing " << i;
     }
     EXPECT_TRUE(giant.hopping);
     GrpResetOrder();
     DrawGiantBubble(giant, Field(), 2048, 2000, kGiantLayer);
     EXPECT_FALSE(giant.hopping);
-    EXPECT_TRUE(SameRect(face(), {80, 64, 160, 128})) << "the 20th drawing rests with face 3";
+    EXPECT_EQ(face(), (KezRect{80, 64, 160, 128})) << "the 20th drawing rests with face 3";
     EXPECT_EQ(giant.hoverPhase, 83);
 }
 
