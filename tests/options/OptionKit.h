@@ -1,6 +1,5 @@
-// The option screen's pages driven frame by frame as the game's update runs them: scripted keys
-// polled into the input words, the queue emptied, the tasks (fades) run, the screen's frame, the
-// requested sounds noted and played. What was drawn is read back as texts of the option font.
+// The option screen's pages driven frame by frame as the game's update runs them (testkit's
+// FrameTest), every slot reading as loaded. What was drawn is read back as texts of the option font.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,31 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/plat_audio.h"
-#include "platform/plat_input_script.h"
-#include "platform/plat_keys.h"
-#include "src/base/CGameTaskList.h"
 #include "src/base/Fonts.h"
 #include "src/base/GrpSystem.h"
-#include "src/base/KeySetting.h"
-#include "src/base/PlayerInput.h"
-#include "src/base/SaveData.h"
-#include "src/base/ScreenFade.h"
-#include "src/base/SoundFrontEnd.h"
 #include "src/play/CShooter.h"
 #include "src/play/CStage.h"
 #include "src/screens/OptionScreen.h"
-#include "testkit/ReportFixture.h"
+#include "testkit/FrameKit.h"
 
 namespace optiontest {
 
-// The keys of the first keyboard preset.
-constexpr uint8_t kOk = 'Z';
-constexpr uint8_t kCancel = 'X';
-constexpr uint8_t kUp = plat::VK_UP;
-constexpr uint8_t kDown = plat::VK_DOWN;
-constexpr uint8_t kLeft = plat::VK_LEFT;
-constexpr uint8_t kRight = plat::VK_RIGHT;
+using testkit::Drawn;
+using testkit::kCancel;
+using testkit::kDown;
+using testkit::kLeft;
+using testkit::kOk;
+using testkit::kRight;
+using testkit::kUp;
 
 // A run of the option font as drawn: its font slot, top-left corner and characters (lower case
 // reads as upper case, the two share their glyphs).
@@ -86,22 +76,10 @@ inline void PrintTo(const Text& t, std::ostream* os) {
     *os << "\"" << t.text << "\" at (" << t.x << ", " << t.y << ") slot " << t.slot;
 }
 
-struct OptionTest : testkit::ReportFixture {
-    plat::InputScript script;
-    std::set<int> sounds;  // requested in the last frame
-    std::function<int()> screen;
-
+struct OptionTest : testkit::ScreenFrameTest {
+    OptionTest() : ScreenFrameTest(true) {}
     void SetUp() override {
-        testkit::ReportFixture::SetUp();
-        ASSERT_EQ(GrpAllocOrderBuffer(GRP_ORDER_START_CAPACITY), 1);
-        g_grpRenderState = GrpRenderState{};
-        for (int slot = 0; slot < GRP_TEXTURE_SLOT_COUNT; ++slot)
-            g_grpTextureSlots[static_cast<size_t>(slot)] = static_cast<int16_t>(slot);
-        g_gameTaskList.DeleteAll();
-        g_gameTaskList.currentScene = nullptr;
-        g_gameTaskList.nextScene = nullptr;
-        g_fadeStatus = kFadeDone;
-        SetSaveDefaults(&g_saveBlock);
+        ScreenFrameTest::SetUp();
         g_stage.gameType = kGame1PPuzzle;
         g_stage.course = 1;
         g_stage.anotherSet = 0;
@@ -109,44 +87,8 @@ struct OptionTest : testkit::ReportFixture {
         g_shooter[0].score = 0;
         g_shooter[0].continuesDigit = 0;
         g_shooter[0].character = 3;
-        plat::ClearKeyboardState();
-        LoadKeySetting();
-        ASSERT_EQ(InputInit(), 1);
-        InputSetRepeatNone();
-        ClearEnterLatch();
-        plat::SetAudioBackend(plat::AudioBackend::Null);
-        ASSERT_EQ(SoundSetup(nullptr), 1);
-    }
-    void TearDown() override {
-        g_gameTaskList.DeleteAll();
-        SoundRelease();
-        SoundSetArchives(nullptr, nullptr);
-        InputTerm();
-        GrpResetOrder();
-        g_grpTextureSlots.fill(-1);
-        testkit::ReportFixture::TearDown();
     }
 
-    // One update with these keys held; the screen's result.
-    int Frame(std::initializer_list<uint8_t> keys = {}) {
-        script.Apply({std::vector<uint8_t>(keys)});
-        InputPoll();
-        GrpResetOrder();
-        EXPECT_EQ(g_gameTaskList.Execute(0), 0);
-        int result = screen();
-        sounds.clear();
-        for (int id = 0; id < kSeRequestLimit; ++id)
-            if (IsSERequested(id)) sounds.insert(id);
-        FlushSERequests();
-        return result;
-    }
-    // A key pressed for one update and let go in the next; the sounds of the press.
-    void Press(uint8_t key) {
-        Frame({key});
-        std::set<int> pressed = sounds;
-        Frame();
-        sounds = pressed;
-    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
@@ -165,12 +107,6 @@ struct OptionTest : testkit::ReportFixture {
         return {-1, x, y, ""};
     }
     static bool Highlighted(const Text& t) { return t.slot == kOptionFontHighlightSlot; }
-    static std::vector<const DrawOrder*> Drawn(int firstSlot, int lastSlot) {
-        std::vector<const DrawOrder*> out;
-        for (const DrawOrder& e : GrpDrawLog())
-            if (e.slot >= firstSlot && e.slot <= lastSlot) out.push_back(&e);
-        return out;
-    }
 };
 
 // The option screen itself, run from its start to its main menu.

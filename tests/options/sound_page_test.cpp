@@ -5,13 +5,14 @@
 #include "kezlib/KezArc.h"
 #include "kezlib/KezArcStream.h"
 #include "options/OptionKit.h"
+#include "sound/LevelMusic.h"
 #include "sound/SoundFixture.h"
 
 namespace {
 
 using namespace optiontest;
 
-// Every piece of music holds one level, 100 times its id + 1, so the mix says which one plays.
+// Every piece of music holds its own level, so the mix says which one plays.
 struct SoundPage : optiontest::OptionScreenTest {
     KezArc data;
     KezArcStream music;
@@ -25,13 +26,7 @@ struct SoundPage : optiontest::OptionScreenTest {
                                soundtest::Sed(plat::PcmWaveFormat(22050, 1, 16), soundtest::Pcm16(blip))});
         archivetest::Write("data.kez", archivetest::Pack(samples));
         ASSERT_EQ(data.Open("data.kez"), 1);
-        std::vector<kezpack::ArchiveEntry> tunes;
-        for (int id = 0; id < kBgmCount; ++id) {
-            const std::vector<int16_t> level(4410, static_cast<int16_t>(100 * (id + 1)));
-            tunes.push_back({std::string(g_bgmNames[id]) + ".bgm",
-                             soundtest::Bgm(soundtest::kDeviceFormat, soundtest::Pcm16(level))});
-        }
-        archivetest::Write("music.kez", archivetest::Pack(tunes));
+        soundtest::WriteLevelMusic("music.kez");
         ASSERT_EQ(music.Open("music.kez"), 1);
         SoundSetArchives(&data, &music);
     }
@@ -39,12 +34,7 @@ struct SoundPage : optiontest::OptionScreenTest {
         StopBGM();
         OptionScreenTest::TearDown();
     }
-    // The music id heard now, -1 for silence; any other level is returned as it is, negated.
-    static int Music() {
-        const int16_t level = soundtest::Mix(*g_kezDS.GetMixer(), 1)[0];
-        if (level == 0) return -1;
-        return level % 100 == 0 ? level / 100 - 1 : -level;
-    }
+    static int Music() { return soundtest::MusicHeard(); }
     void Hold(uint8_t key, int frames) {
         for (int i = 0; i < frames; ++i) Frame({key});
         Frame();

@@ -1,7 +1,5 @@
-// Screens and scenes driven update by update as the game runs them: scripted keys polled into the
-// input words, the queue emptied, the tasks and the current scene run (again at once when the
-// scene changed), the requested sounds noted and played. What was drawn is read back from the
-// draw log.
+// Screens and scenes of the match driven update by update as the game runs them (testkit's
+// FrameTest) over fresh game work, and screens of the match replaced by scripts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,100 +9,46 @@
 #include <set>
 #include <vector>
 
-#include "platform/plat_audio.h"
-#include "platform/plat_input_script.h"
-#include "platform/plat_keys.h"
-#include "src/base/CGameTaskList.h"
-#include "src/base/FrameCounters.h"
 #include "src/base/GrpSystem.h"
-#include "src/base/KeySetting.h"
-#include "src/base/PlayerInput.h"
-#include "src/base/SaveData.h"
-#include "src/base/ScreenFade.h"
-#include "src/base/SoundFrontEnd.h"
 #include "src/play/CStage.h"
-#include "testkit/ReportFixture.h"
+#include "testkit/FrameKit.h"
 
 namespace scenetest {
 
 // Keys of the first keyboard presets: player 1 on the arrows and Z/X, player 2 on the keypad.
-constexpr uint8_t kOk1 = 'Z';
-constexpr uint8_t kCancel1 = 'X';
-constexpr uint8_t kLeft1 = plat::VK_LEFT;
-constexpr uint8_t kRight1 = plat::VK_RIGHT;
-constexpr uint8_t kOk2 = 96;  // keypad 0
-constexpr uint8_t kLeft2 = 100;
-constexpr uint8_t kRight2 = 102;
+constexpr uint8_t kOk1 = testkit::kOk;
+constexpr uint8_t kCancel1 = testkit::kCancel;
+constexpr uint8_t kLeft1 = testkit::kLeft;
+constexpr uint8_t kRight1 = testkit::kRight;
+using testkit::kLeft2;
+using testkit::kOk2;
+using testkit::kRight2;
 
-struct ScreenTest : testkit::ReportFixture {
-    plat::InputScript script;
-    std::set<int> sounds;  // requested in the last update
+using testkit::OnLayer;
+
+struct ScreenTest : testkit::FrameTest {
     // Runs after the tasks in every update, as a scene's frame would.
     std::function<void()> screen;
 
     void SetUp() override {
-        testkit::ReportFixture::SetUp();
-        ASSERT_EQ(GrpAllocOrderBuffer(GRP_ORDER_START_CAPACITY), 1);
-        g_grpRenderState = GrpRenderState{};
-        g_gameTaskList.DeleteAll();
-        g_gameTaskList.currentScene = nullptr;
-        g_gameTaskList.nextScene = nullptr;
-        g_fadeStatus = kFadeDone;
-        SetSaveDefaults(&g_saveBlock);
+        FrameTest::SetUp();
         ClearGameWork();
-        plat::ClearKeyboardState();
-        LoadKeySetting();
-        ASSERT_EQ(InputInit(), 1);
-        InputSetRepeatNone();
-        ClearEnterLatch();
-        plat::SetAudioBackend(plat::AudioBackend::Null);
-        ASSERT_EQ(SoundSetup(nullptr), 1);
     }
     void TearDown() override {
-        g_gameTaskList.DeleteAll();
-        g_gameTaskList.currentScene = nullptr;
-        g_gameTaskList.nextScene = nullptr;
-        SoundRelease();
-        InputTerm();
-        GrpResetOrder();
+        testkit::ClearTaskList();
         FreeGameWork();
-        testkit::ReportFixture::TearDown();
+        FrameTest::TearDown();
     }
 
-    // One update with these keys held, as the game's update step runs it: poll, empty queue, the
-    // tasks and the scene (again at once when the scene changed), then the screen's frame and the
-    // requested sounds. 255 when the program would end.
+    // One update with these keys held, as the game's update step runs it, then the screen's frame;
+    // 255 when the program would end.
     int Update(std::initializer_list<uint8_t> keys = {}) {
-        script.Apply({std::vector<uint8_t>(keys)});
-        for (;;) {
-            g_updateCount = NextCount(g_updateCount);
-            InputPoll();
-            GrpResetOrder();
-            g_grpDrawSkip = 0;
-            const int32_t result = g_gameTaskList.Execute(1);
-            if (result == 2) return 255;
-            if (result == 1) continue;
-            break;
-        }
-        if (screen) screen();
-        sounds.clear();
-        for (int id = 0; id < kSeRequestLimit; ++id)
-            if (IsSERequested(id)) sounds.insert(id);
-        FlushSERequests();
-        return 0;
+        return RunUpdate({std::vector<uint8_t>(keys)}, 1, screen) == 2 ? 255 : 0;
     }
     void Updates(int n) {
         for (int i = 0; i < n; ++i) Update();
     }
 };
-
-// The entries of the draw log on a layer, in queue order.
-inline std::vector<const DrawOrder*> OnLayer(int layer) {
-    std::vector<const DrawOrder*> out;
-    for (const DrawOrder& e : GrpDrawLog())
-        if (e.layer == layer) out.push_back(&e);
-    return out;
-}
 
 // A screen of the match replaced by a script: it counts its calls and reports `result` on its
 // `doneAfter`-th frame (0 before), and -1 from its init when `initResult` says so.
@@ -148,10 +92,9 @@ inline int ScriptedStartBest() {
     return ScriptedScreen<kScriptBest>(1) >= 0 ? 1 : 0;
 }
 
-// An entry's alpha on the 0-128 scale of the draw calls.
+// An entry's alpha on the 0-128 scale of the draw calls, rounded.
 inline int AlphaOf(const DrawOrder& e) {
-    const float a = e.command.kind >= KEZ_SPRITE_TINTED ? e.command.cornerAlpha[0] : e.command.alpha;
-    return static_cast<int>(a * 128.0f + 0.5f);
+    return static_cast<int>(testkit::Alpha128(e) + 0.5f);
 }
 
 }  // namespace scenetest
