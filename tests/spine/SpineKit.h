@@ -16,6 +16,7 @@
 #include "src/base/SaveData.h"
 #include "testkit/Files.h"
 #include "testkit/ReportFixture.h"
+#include "testkit/SaveDataFile.h"
 
 namespace spinetest {
 
@@ -102,17 +103,7 @@ struct SpineFixture : testkit::ReportFixture {
     }
 };
 
-// The display mode SaveData.dat holds, and its block; -1 when the file is missing or not accepted.
-inline int32_t SavedDisplayMode(SaveBlock* block = nullptr) {
-    std::vector<unsigned char> bytes = testkit::ReadFileBytes("SaveData.dat");
-    if (bytes.size() != static_cast<size_t>(kSaveDataSize)) return -1;
-    SaveBlock read;
-    int32_t mode = -1;
-    SaveDataRepairs repairs;
-    if (DecodeSaveData(bytes.data(), &read, &mode, &repairs) != kSaveDataAccepted) return -1;
-    if (block) *block = read;
-    return mode;
-}
+using testkit::SavedDisplayMode;
 
 // An archive with one small entry, enough for the reader to open it.
 inline void WriteArchive(const std::string& path) {
