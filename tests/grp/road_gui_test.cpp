@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kezlib/KezArc.h"
-#include "platform/plat_gfx.h"
-#include "platform/plat_window.h"
 #include "src/base/GrpSystem.h"
-#include "testkit/TempDir.h"
+#include "testkit/GlFrontEnd.h"
 #include "tools/kezpack/KehEncoder.h"
-#include "tools/kezpack/KezPackArchive.h"
 
 namespace {
 
@@ -39,57 +35,24 @@ struct Rgb {
     int r, g, b;
 };
 
-struct RoadTest : ::testing::Test {
-    testkit::TempDir dir;
-    plat::WindowHandle window = nullptr;
-    KezArc archive;
-    std::vector<uint32_t> pixels;
-
+struct RoadTest : testkit::GlFrontEndTest {
     void SetUp() override {
         std::vector<uint16_t> quarters = Quarters(), ring = Ring();
-        std::vector<kezpack::ArchiveEntry> entries = {
-            {"quarters.keh", kezpack::EncodeKeh(16, 16, quarters.data())},
-            {"ring.keh", kezpack::EncodeKeh(16, 16, ring.data())},
-        };
-        std::vector<uint8_t> bytes;
-        std::string error;
-        ASSERT_TRUE(kezpack::BuildArchive(entries, &bytes, &error)) << error;
-        ASSERT_TRUE(kezpack::WriteFileReplacing("Plink.kez", bytes, &error)) << error;
-        ASSERT_EQ(archive.Open("Plink.kez"), 1);
-
-        plat::RegisterWindowClass("GrpRoadTest", plat::DefWindowProc);
-        plat::WindowDesc desc;
-        desc.className = "GrpRoadTest";
-        desc.title = "road";
-        window = plat::CreateWindow(desc);
-        ASSERT_NE(window, nullptr);
-        ASSERT_EQ(GrpInit(window, 0), 1);
-        GrpSetDataArchive(&archive);
+        Open({{"quarters.keh", kezpack::EncodeKeh(16, 16, quarters.data())},
+              {"ring.keh", kezpack::EncodeKeh(16, 16, ring.data())}},
+             "GrpRoadTest");
+        if (HasFatalFailure()) return;
         ASSERT_EQ(GrpLoadTexture(1, "grp", "quarters", 0), 1);
         ASSERT_EQ(GrpLoadTexture(2, "grp", "ring", 1), 1);
     }
-    void TearDown() override {
-        GrpTerm();
-        GrpSetDataArchive(nullptr);
-        if (window) plat::DestroyWindow(window);
-    }
-
-    void DrawFrame() {
-        GrpBeginScene();
-        GrpFlushOrder();
-        GrpEndScene();
-        ASSERT_TRUE(plat::CurrentGfxDevice().ReadTarget(&pixels));
-        ASSERT_EQ(pixels.size(), 640u * 480u);
-        GrpPresent();
-    }
-    Rgb At(int x, int y) const {
-        uint32_t p = pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)];
+    Rgb Colour(int x, int y) const {
+        const uint32_t p = At(x, y);
         return Rgb{static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
                    static_cast<int>(p & 0xFF)};
     }
     // The target may hold 16-bit colour: a channel is right within the step of 5 bits.
     void ExpectPixel(int x, int y, Rgb want) const {
-        Rgb got = At(x, y);
+        Rgb got = Colour(x, y);
         EXPECT_TRUE(std::abs(got.r - want.r) <= 8 && std::abs(got.g - want.g) <= 8 &&
                     std::abs(got.b - want.b) <= 8)
             << "(" << x << ", " << y << ") is " << got.r << " " << got.g << " " << got.b << ", expected "

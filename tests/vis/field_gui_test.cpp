@@ -2,60 +2,32 @@
 // rectangle and a special stage's mask keeps its areas free of bubbles.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "../play/PlayKit.h"
-#include "kezlib/KezArc.h"
-#include "platform/plat_gfx.h"
-#include "platform/plat_window.h"
 #include "src/base/GrpSystem.h"
 #include "src/base/SaveData.h"
 #include "src/play/CPlayerField.h"
 #include "src/play/CShooter.h"
 #include "src/play/CStage.h"
-#include "testkit/TempDir.h"
+#include "testkit/GlFrontEnd.h"
 #include "tools/kezpack/KehEncoder.h"
-#include "tools/kezpack/KezPackArchive.h"
 
 namespace {
 
-struct FieldGuiTest : ::testing::Test {
-    testkit::TempDir dir;
-    plat::WindowHandle window = nullptr;
-    KezArc archive;
-    std::vector<uint32_t> pixels;
+struct FieldGuiTest : testkit::GlFrontEndTest {
     std::unique_ptr<CRoundMap> map;
 
     void SetUp() override {
         // The red bubble's sheet, solid red: its every frame is red.
         std::vector<uint16_t> red(128 * 64, 0xF800);
-        std::vector<kezpack::ArchiveEntry> entries = {
-            {"bdred000.keh", kezpack::EncodeKeh(128, 64, red.data())}};
-        std::vector<uint8_t> bytes;
-        std::string error;
-        ASSERT_TRUE(kezpack::BuildArchive(entries, &bytes, &error)) << error;
-        ASSERT_TRUE(kezpack::WriteFileReplacing("Plink.kez", bytes, &error)) << error;
-        ASSERT_EQ(archive.Open("Plink.kez"), 1);
-
-        plat::RegisterWindowClass("FieldGuiTest", plat::DefWindowProc);
-        plat::WindowDesc desc;
-        desc.className = "FieldGuiTest";
-        desc.title = "field";
-        window = plat::CreateWindow(desc);
-        ASSERT_NE(window, nullptr);
-        ASSERT_EQ(GrpInit(window, 0), 1);
-        GrpSetDataArchive(&archive);
+        Open({{"bdred000.keh", kezpack::EncodeKeh(128, 64, red.data())}}, "FieldGuiTest");
+        if (HasFatalFailure()) return;
         ASSERT_EQ(GrpLoadTexture(33 + 4, "", "bdred000", 1), 1);
     }
-    void TearDown() override {
-        GrpReleaseAllTextures();
-        GrpTerm();
-        GrpSetDataArchive(nullptr);
-        if (window) plat::DestroyWindow(window);
-    }
     bool IsRed(int x, int y) const {
-        const uint32_t p = pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)];
+        const uint32_t p = At(x, y);
         return (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) < 40 && (p & 0xFF) < 40;
     }
 };
@@ -80,11 +52,7 @@ TEST_F(FieldGuiTest, CellsShowOnlyInsideTheFieldAndOutsideTheMask) {
     GrpResetOrder();
     field.grid.DrawCells();
     field.DrawBacking();
-    GrpBeginScene();
-    GrpFlushOrder();
-    GrpEndScene();
-    ASSERT_TRUE(plat::CurrentGfxDevice().ReadTarget(&pixels));
-    ASSERT_EQ(pixels.size(), 640u * 480u);
+    DrawFrame();
 
     EXPECT_TRUE(IsRed(225, 99)) << "row 2, column 0: inside the field";
     EXPECT_TRUE(IsRed(212, 92));
