@@ -16,12 +16,10 @@
 #include "src/screens/AllClear.h"
 #include "src/screens/Ending.h"
 #include "src/screens/RouteMap.h"
+#include "testkit/Samples.h"
 #include "testkit/TempDir.h"
-#include "tools/sampledata/SampleData.h"
 
 namespace {
-
-// The archive is made once for all the checks: making it is most of the test's time.
 
 uint16_t Pixel(const CCGDat& image, int x, int y) {
     const uint8_t* p =
@@ -186,8 +184,7 @@ void AnEndingOfAnotherGameOrWithAPictureMissingFails() {
 
 TEST(EndingsSampleData, TheClosingScreensFindTheirPicturesAndShowThem) {
     testkit::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(".", &error)) << error;
+    ASSERT_TRUE(testkit::CopySample("Plink.kez"));
     KezArc archive;
     ASSERT_EQ(archive.Open("Plink.kez"), 1);
     {
