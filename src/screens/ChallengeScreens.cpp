@@ -13,6 +13,7 @@
 #include "src/play/CShooter.h"
 #include "src/play/CStage.h"
 #include "src/screens/CharacterAnim.h"
+#include "src/screens/Rankings.h"
 #include "src/screens/RouteMap.h"
 
 int32_t levelMapLevel = 0;
@@ -172,14 +173,6 @@ void NextResultStep() {
 }
 
 }  // namespace
-
-int ChallengeGradeOfBubbles(int bubbles) {
-    constexpr int kGradeLimits[] = {40, 60, 80, 100};
-    int grade = 0;
-    for (int limit : kGradeLimits)
-        if (bubbles > limit) ++grade;
-    return grade;
-}
 
 int RunChallengeLevelScreen(int init) {
     if (init) {

@@ -36,5 +36,3 @@ extern const LevelNode kLevelNodePlaces[kLevelNodes];
 int RunChallengeLevelScreen(int init);
 // init 1 sets up (0). A frame: 1 on the black frame of the closing fade, else 0.
 int RunChallengeResultScreen(int init);
-// The grade of a challenge by the bubbles fired: 0 (A) to 4 (E).
-int ChallengeGradeOfBubbles(int bubbles);

@@ -23,6 +23,10 @@ const int kBattleRecordOfCharacter[kCharacterRecordCount] = {9, 5, 1, 0, 3, 4, 2
 
 namespace {
 
+// The most bubbles of grades A to D; more than the last is E.
+constexpr int kChallengeGradeLimits[kChallengeGradeCount - 1] = {40, 60, 80, 100};
+const char* const kChallengeGradeLetters[kChallengeGradeCount] = {"A", "B", "C", "D", "E"};
+
 // The two words a name may not spell.
 const char kRejectedNames[][4] = {"ASS", "SEX"};
 
@@ -90,11 +94,17 @@ int IsRejectedName(const uint8_t letters[3]) {
     return 0;
 }
 
+int ChallengeGradeOfBubbles(int bubbles) {
+    int grade = 0;
+    for (int limit : kChallengeGradeLimits)
+        if (bubbles > limit) ++grade;
+    return grade;
+}
+
 int GetChallengeGrade(int32_t value, int* bubbles, const char** letter) {
     int b = kChallengeBase - value / 10;
-    const char* grade = b <= 40 ? "A" : b <= 60 ? "B" : b <= 80 ? "C" : b <= 100 ? "D" : "E";
     if (bubbles) *bubbles = b;
-    if (letter) *letter = grade;
+    if (letter) *letter = kChallengeGradeLetters[ChallengeGradeOfBubbles(b)];
     return b;
 }
 

@@ -14,6 +14,7 @@ enum {
     kRankingChallengeIndex = 4,
     kRankNotRanked = 5,  // the position of a result below every row
     kMaxContinuesRanked = 9,
+    kChallengeGradeCount = 5,  // A to E
 };
 
 // Ranking index -> the table's number in the save block, and the page title.
@@ -45,8 +46,11 @@ void InsertRankingRow(RankingEntry table[kRankingRowCount], int pos, int32_t val
 
 // 1 when the three letters are one of the words refused as a name.
 int IsRejectedName(const uint8_t letters[3]);
-// CHALLENGE: bubbles = 10000 - value / 10, and the grade "A" (40 bubbles or fewer) to "E" (more
-// than 100). Either out pointer may be null; returns the bubbles.
+// The CHALLENGE grade of the bubbles fired: 0 (A, 40 or fewer), 1 (B, up to 60), 2 (C, up to 80),
+// 3 (D, up to 100) or 4 (E).
+int ChallengeGradeOfBubbles(int bubbles);
+// CHALLENGE: bubbles = 10000 - value / 10, and the letter of their grade. Either out pointer may
+// be null; returns the bubbles.
 int GetChallengeGrade(int32_t value, int* bubbles, const char** letter);
 // "%09d PTS", or "%03d BIM   LV.%s" with the CHALLENGE bubbles and grade; lowerUnit writes "pts".
 void FormatRankingValue(char* out, int size, int32_t value, bool challenge, bool lowerUnit = false);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <utility>
+#include <tuple>
 
 #include "endings/EndingsKit.h"
 #include "src/base/Fonts.h"
@@ -162,11 +162,7 @@ TEST_F(Result, TheTitleShrinksIntoPlaceAndTheGradeFollowsTheBubbles) {
     EXPECT_FLOAT_EQ(CentreOf(*title[1]).x, 320 + 204 - 76);
     EXPECT_FLOAT_EQ(CentreOf(*title[1]).y, 100);
 
-    const std::pair<int, int> kGrades[] = {{0, 0},  {40, 0}, {41, 1},  {60, 1},  {61, 2},
-                                           {80, 2}, {81, 3}, {100, 3}, {101, 4}, {500, 4}};
-    for (const auto& [bubbles, grade] : kGrades)
-        EXPECT_EQ(ChallengeGradeOfBubbles(bubbles), grade) << bubbles;
-
+    // The grade's cell on its sheet, on either side of the last limit.
     for (const auto& [bubbles, column, row] : {std::tuple{100, 0, 1}, std::tuple{101, 1, 1}}) {
         g_shooter[0].shotCounter = bubbles;
         RunChallengeResultScreen(1);

@@ -121,16 +121,18 @@ TEST_F(Rankings, ANewResultGoesAboveEveryRowItReachesAndPushesTheRestDown) {
 TEST_F(Rankings, TheChallengeGradeComesFromTheBubblesFired) {
     struct Case {
         int bubbles;
-        const char* grade;
-    } cases[] = {{38, "A"}, {40, "A"}, {41, "B"},  {60, "B"},  {61, "C"},
-                 {80, "C"}, {81, "D"}, {100, "D"}, {101, "E"}, {200, "E"}};
+        int grade;
+        const char* letter;
+    } cases[] = {{0, 0, "A"},  {38, 0, "A"}, {40, 0, "A"},  {41, 1, "B"},  {60, 1, "B"},  {61, 2, "C"},
+                 {80, 2, "C"}, {81, 3, "D"}, {100, 3, "D"}, {101, 4, "E"}, {200, 4, "E"}, {500, 4, "E"}};
     for (const Case& c : cases) {
+        EXPECT_EQ(ChallengeGradeOfBubbles(c.bubbles), c.grade) << c.bubbles;
         int32_t value = RankingValueOf(10000 - c.bubbles, 0);
         int bubbles = 0;
-        const char* grade = nullptr;
-        EXPECT_EQ(GetChallengeGrade(value, &bubbles, &grade), c.bubbles);
+        const char* letter = nullptr;
+        EXPECT_EQ(GetChallengeGrade(value, &bubbles, &letter), c.bubbles);
         EXPECT_EQ(bubbles, c.bubbles);
-        EXPECT_STREQ(grade, c.grade) << c.bubbles;
+        EXPECT_STREQ(letter, c.letter) << c.bubbles;
     }
     EXPECT_EQ(GetChallengeGrade(RankingValueOf(10000 - 38, 0), nullptr, nullptr), 38);
     EXPECT_EQ(RankingValueOf(10000 - 38, 0), (10000 - 38) * 10);
