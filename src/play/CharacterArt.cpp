@@ -35,41 +35,69 @@ constexpr ExtraPicture kExtras[] = {
     {8, kPicConfetti, "ch8n0a"},
 };
 
-// By character: the effects and voices of its sound set, in the order of their ids.
-const CharacterSoundSet kSoundSets[kCharacterCount] = {
-    {{"Rol_01", "Rol_02", "Rol_03", "Rol_04", "Rol_05", "Rol_06", "Rol_07a"},
-     {"Name_9", "DAMAGE_KOSHAKUNA", "DAMAGE_MADAMADA", "Shori_9", "OROKADESUNE", "BEAUTIFUL", "Yare"}},
-    {{"Okk_01", "Okk_02", "Okk_03", "Okk_04", "Okk_05", "Okk_06"},
-     {"Name_2", "Toujou_2", "SOUKOUGEKI_2", "CHUUKOUGEKI_2", "DAIKOUGEKI_2", "Damage_2", "Shouri_2", "Yo_shi",
-      "Hakase", "URESHIINA", "Yaruzo"}},
-    {{"Snook_01", "Snook_02", "Snook_03", "Snook_04", "Snook_05"},
-     {"Name_5", "Toujou_5", "SHOUKOUGEKI_5", "CHUUKOUGEKI_5", "DAIKOUGEKI_5", "Damage_5", "Shouri_5",
-      "Shouri2_5", "SAAISHONIASHOBOU", "SAAISHONIASHOBOU", "BOKUHASHIAWASE", "Ikuyo"}},
-    {{"Duvu_01", "Duvu_02", "Duvu_03"},
-     {"Name_0", "Toujou_0", "SOUKOUGEKI_0", "CHUUKOUGEKI_0", "DAIKOUGEKI_0", "DAIKOUGEKI2_0", "Damage_0",
-      "Shouri_0", "URESHIINORESU", "AAKANDORESU", "YARURE_SU"}},
-    {{"Glom_01", "Glom_02", "Glom_03b", "Glom_04", "Glom_05"},
-     {"Name_3", "SHOUKOUGEKI_3", "CHUUKOUGEKI_3", "DAIKOUGEKI_3", "DAMAGE_TIBGUN", "DAMAGE_GEROCCHO",
-      "DAMAGE_GIEE", "DAMAGE_ITAINDANA", "DAMAGE_UGIEE", "DAMAGE_UGU", "Shouri_3", "Nanda_na", "SHIAWASEDADO",
-      "Yarudo_"}},
-    {{"Dmq_01", "Dmq_02", "Dmq_03", "Dmq_04", "Dmq_05"},
-     {"Name_7", "Chucchu", "SHOUKOUGEKI_7", "CHUUKOUGEKI_7", "DAIKOUGEKI_7", "DAMAGE_AAA", "DAMAGE_MAKENAIWA",
-      "Shouri_7", "AAN_SHIAWASE", "Iiwa_"}},
-    {{"Pel_01", "Pel_02", "Pel_03", "Pel_04", "Pel_05"},
-     {"Name_1", "Toujou_1", "SHOUKOUGEKI_1", "CHUUKOUGEKI_1", "DAIKOUGEKI_1", "Damage_1", "Shouri_1",
-      "KANGEKIDESUWA", "Ikkuwayo", "Namida"}},
-    {{"Zep_01", "Zep_02", "Zep_03", "Zep_04"},
-     {"Name_6", "Toujou_6", "SHOUKOUGEKI_6", "CHUUKOUGEKI_6", "DAIKOUGEKI_6", "Damage_6", "Shouri_6",
-      "Kekeke", "TANOSHIINA", "Yaruzo_6"}},
-    // The pair: the first figure's voices, then the second's.
-    {{"Nib_01", "Nib_02", "Nib_03", "Nib_04", "Nib_05", "Nib_06"},
-     {"Name_4", "Toujou_4", "TOUJOU_NAKAYOSHI", "SHOUKOUGEKI_4", "CHUUKOUGEKI_4", "DAMAGE_KEHO", "Shouri_4",
-      "YOROREIHI", "Ikkuzo", "Toujou_42", "NAKAYOUSHI", "DAIKOUGEKI_4", "DAMAGE_KEPO", "Shouri_42",
-      "ZOFFU_URESHISOUNI", "Yaruzo_4"}},
-    {{"Tib_01", "Tib_02", "Tib_03", "Tib_04"},
-     {"Name_8", "Toujou_8", "SHOKOUGEKI_8", "CHUUKOUGEKI_8", "DAIKOUGEKI_8", "Damage_8", "Shouri_8",
-      "NAKINAGARA", "Tasogare", "Ureshii"}},
+// The samples of each sound set, in the order of their ids.
+constexpr const char* kDuvEffects[] = {"Duvu_01", "Duvu_02", "Duvu_03"};
+constexpr const char* kDuvVoices[] = {"Name_0",        "Toujou_0",      "SOUKOUGEKI_0", "CHUUKOUGEKI_0",
+                                      "DAIKOUGEKI_0",  "DAIKOUGEKI2_0", "Damage_0",     "Shouri_0",
+                                      "URESHIINORESU", "AAKANDORESU",   "YARURE_SU"};
+constexpr const char* kPelloEffects[] = {"Pel_01", "Pel_02", "Pel_03", "Pel_04", "Pel_05"};
+constexpr const char* kPelloVoices[] = {"Name_1",       "Toujou_1", "SHOUKOUGEKI_1", "CHUUKOUGEKI_1",
+                                        "DAIKOUGEKI_1", "Damage_1", "Shouri_1",      "KANGEKIDESUWA",
+                                        "Ikkuwayo",     "Namida"};
+constexpr const char* kOkkuEffects[] = {"Okk_01", "Okk_02", "Okk_03", "Okk_04", "Okk_05", "Okk_06"};
+constexpr const char* kOkkuVoices[] = {"Name_2",       "Toujou_2",  "SOUKOUGEKI_2", "CHUUKOUGEKI_2",
+                                       "DAIKOUGEKI_2", "Damage_2",  "Shouri_2",     "Yo_shi",
+                                       "Hakase",       "URESHIINA", "Yaruzo"};
+constexpr const char* kGlomperEffects[] = {"Glom_01", "Glom_02", "Glom_03b", "Glom_04", "Glom_05"};
+constexpr const char* kGlomperVoices[] = {
+    "Name_3",          "SHOUKOUGEKI_3", "CHUUKOUGEKI_3",    "DAIKOUGEKI_3", "DAMAGE_TIBGUN",
+    "DAMAGE_GEROCCHO", "DAMAGE_GIEE",   "DAMAGE_ITAINDANA", "DAMAGE_UGIEE", "DAMAGE_UGU",
+    "Shouri_3",        "Nanda_na",      "SHIAWASEDADO",     "Yarudo_"};
+constexpr const char* kNibEffects[] = {"Nib_01", "Nib_02", "Nib_03", "Nib_04", "Nib_05", "Nib_06"};
+constexpr const char* kNibVoices[] = {"Name_4",        "Toujou_4",      "TOUJOU_NAKAYOSHI",
+                                      "SHOUKOUGEKI_4", "CHUUKOUGEKI_4", "DAMAGE_KEHO",
+                                      "Shouri_4",      "YOROREIHI",     "Ikkuzo"};
+constexpr const char* kZoffVoices[] = {"Toujou_42", "NAKAYOUSHI",        "DAIKOUGEKI_4", "DAMAGE_KEPO",
+                                       "Shouri_42", "ZOFFU_URESHISOUNI", "Yaruzo_4"};
+constexpr const char* kSnookEffects[] = {"Snook_01", "Snook_02", "Snook_03", "Snook_04", "Snook_05"};
+constexpr const char* kSnookVoices[] = {
+    "Name_5",   "Toujou_5",  "SHOUKOUGEKI_5",    "CHUUKOUGEKI_5",    "DAIKOUGEKI_5",   "Damage_5",
+    "Shouri_5", "Shouri2_5", "SAAISHONIASHOBOU", "SAAISHONIASHOBOU", "BOKUHASHIAWASE", "Ikuyo"};
+constexpr const char* kZeepEffects[] = {"Zep_01", "Zep_02", "Zep_03", "Zep_04"};
+constexpr const char* kZeepVoices[] = {"Name_6",       "Toujou_6", "SHOUKOUGEKI_6", "CHUUKOUGEKI_6",
+                                       "DAIKOUGEKI_6", "Damage_6", "Shouri_6",      "Kekeke",
+                                       "TANOSHIINA",   "Yaruzo_6"};
+constexpr const char* kDameQEffects[] = {"Dmq_01", "Dmq_02", "Dmq_03", "Dmq_04", "Dmq_05"};
+constexpr const char* kDameQVoices[] = {"Name_7",       "Chucchu",    "SHOUKOUGEKI_7",    "CHUUKOUGEKI_7",
+                                        "DAIKOUGEKI_7", "DAMAGE_AAA", "DAMAGE_MAKENAIWA", "Shouri_7",
+                                        "AAN_SHIAWASE", "Iiwa_"};
+constexpr const char* kTibboloEffects[] = {"Tib_01", "Tib_02", "Tib_03", "Tib_04"};
+constexpr const char* kTibboloVoices[] = {"Name_8",       "Toujou_8", "SHOKOUGEKI_8", "CHUUKOUGEKI_8",
+                                          "DAIKOUGEKI_8", "Damage_8", "Shouri_8",     "NAKINAGARA",
+                                          "Tasogare",     "Ureshii"};
+constexpr const char* kRolphEffects[] = {"Rol_01", "Rol_02", "Rol_03", "Rol_04",
+                                         "Rol_05", "Rol_06", "Rol_07a"};
+constexpr const char* kRolphVoices[] = {
+    "Name_9", "DAMAGE_KOSHAKUNA", "DAMAGE_MADAMADA", "Shori_9", "OROKADESUNE", "BEAUTIFUL", "Yare"};
+
+constexpr CharacterSoundSet kSoundSets[kSoundSetCount] = {
+    {kDuvEffects, kDuvVoices, {}},          {kPelloEffects, kPelloVoices, {}},
+    {kOkkuEffects, kOkkuVoices, {}},        {kGlomperEffects, kGlomperVoices, {}},
+    {kNibEffects, kNibVoices, kZoffVoices}, {kSnookEffects, kSnookVoices, {}},
+    {kZeepEffects, kZeepVoices, {}},        {kDameQEffects, kDameQVoices, {}},
+    {kTibboloEffects, kTibboloVoices, {}},  {kRolphEffects, kRolphVoices, {}},
 };
+static_assert(
+    [] {
+        for (const CharacterSoundSet& s : kSoundSets) {
+            if (s.effects.size() > kSoundSetEffects) return false;
+            if (s.voices.size() + s.partnerVoices.size() > kSoundSetVoices) return false;
+        }
+        return true;
+    }(),
+    "every sound set fits its side's ids");
+
+constexpr int kSoundSetOfCharacter[kCharacterCount] = {9, 2, 5, 0, 3, 7, 1, 6, 4, 8};
 
 constexpr int kNakaFirstSlot = 663;
 constexpr int kEffectBase[2] = {kSeCharacterEffect0, kSeCharacterEffect1};
@@ -99,8 +127,12 @@ int CharacterArtNumber(int character) {
     return CharacterArtIndex[ClampCharacter(character)];
 }
 
+const CharacterSoundSet& SoundSetAt(int set) {
+    return kSoundSets[set >= 0 && set < kSoundSetCount ? set : 0];
+}
+
 const CharacterSoundSet& CharacterSoundsOf(int character) {
-    return kSoundSets[ClampCharacter(character)];
+    return kSoundSets[kSoundSetOfCharacter[ClampCharacter(character)]];
 }
 
 int LoadCharacterImages(int player, int character, int alternate) {
@@ -132,19 +164,14 @@ int LoadCharacterImages(int player, int character, int alternate) {
 int LoadCharacterSounds(int player, int character) {
     const int p = player & 1;
     const CharacterSoundSet& set = CharacterSoundsOf(character);
-    for (int i = 0; i < kSoundSetEffects; ++i) {
-        if (!set.effects[i]) {
-            ReleaseSE(kEffectBase[p] + i);
-        } else if (!LoadSE(kEffectBase[p] + i, set.effects[i])) {
-            return 0;
-        }
-    }
-    for (int i = 0; i < kSoundSetVoices; ++i) {
-        if (!set.voices[i]) {
-            ReleaseSE(kVoiceBase[p] + i);
-        } else if (!LoadVoice(kVoiceBase[p] + i, set.voices[i])) {
-            return 0;
-        }
-    }
+    int id = 0;
+    for (const char* name : set.effects)
+        if (!LoadSE(kEffectBase[p] + id++, name)) return 0;
+    for (; id < kSoundSetEffects; ++id) ReleaseSE(kEffectBase[p] + id);
+    id = 0;
+    for (SampleList voices : {set.voices, set.partnerVoices})
+        for (const char* name : voices)
+            if (!LoadVoice(kVoiceBase[p] + id++, name)) return 0;
+    for (; id < kSoundSetVoices; ++id) ReleaseSE(kVoiceBase[p] + id);
     return 1;
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 constexpr int kCharacterCount = 10;
 // A side's character slots: base .. base + 239, one per picture of the list.
@@ -127,13 +128,20 @@ const char* CharacterPictureName(int character, int index);
 // with the art number, six pieces in "next".
 int CharacterArtNumber(int character);
 
-// The character's sound set: up to 10 effects and 20 voices, null after the last.
+// The characters' samples, by sound set: 0 DUV, 1 PELLO, 2 OKKU, 3 GLOMPER, 4 NIB&ZOFF, 5 SNOOK,
+// 6 ZEEP, 7 DAME Q, 8 TIBBOLO, 9 ROLPH. A side has ids for 10 effects and 20 voices; the pair's
+// second figure's voices take the ids after the first figure's.
+constexpr int kSoundSetCount = 10;
 constexpr int kSoundSetEffects = 10;
 constexpr int kSoundSetVoices = 20;
+using SampleList = std::span<const char* const>;
 struct CharacterSoundSet {
-    const char* effects[kSoundSetEffects];
-    const char* voices[kSoundSetVoices];
+    SampleList effects;
+    SampleList voices;         // the character's, or the pair's first figure's
+    SampleList partnerVoices;  // the pair's second figure's; empty for every other character
 };
+// Set 0 for a number outside 0..9.
+const CharacterSoundSet& SoundSetAt(int set);
 const CharacterSoundSet& CharacterSoundsOf(int character);
 
 // Slots 181 + i (player 1) or 422 + i (player 2) from "player\<c>" (with alternate colours

@@ -77,8 +77,9 @@ void DecideSoundItem() {
             break;
         case kItemVoiceSet:
         case kItemVoiceTest: {
-            const char* name = kVoiceTestSets[optValues[kItemVoiceSet]].samples[optValues[kItemVoiceTest]];
-            if (LoadVoice(kVoiceTestId, name)) RequestSE(kVoiceTestId);
+            const auto samples = VoiceTestSamples(optValues[kItemVoiceSet]);
+            const size_t sample = static_cast<size_t>(optValues[kItemVoiceTest]);
+            if (sample < samples.size() && LoadVoice(kVoiceTestId, samples[sample])) RequestSE(kVoiceTestId);
             break;
         }
         case kItemExit:
@@ -202,7 +203,7 @@ void DrawSoundSetting() {
             std::snprintf(text, sizeof text, "%3d%%", *volume * 100 / kVolumeMax);
             DrawOptionText(512 + dx, row.y, text, selected);
         } else if (row.item == kItemVoiceSet) {
-            DrawOptionText(344 + dx, row.y, kVoiceTestSets[optValues[kItemVoiceSet]].label, selected);
+            DrawOptionText(344 + dx, row.y, VoiceTestLabel(optValues[kItemVoiceSet]), selected);
         } else {
             std::snprintf(text, sizeof text, "%02d", optValues[row.item]);
             DrawOptionText(344 + dx, row.y, text, selected);

@@ -49,12 +49,9 @@ TEST(SampleCharactersTest, EveryPictureAndSampleIsThereAndFitsItsFrames) {
             EXPECT_GE(arc.Find(naka.c_str()), 0) << naka;
         }
         const CharacterSoundSet& sounds = CharacterSoundsOf(c);
-        auto expectSample = [&](const char* name) {
-            if (!name) return;
-            EXPECT_GE(arc.Find((std::string(name) + ".sed").c_str()), 0) << name;
-        };
-        for (const char* name : sounds.effects) expectSample(name);
-        for (const char* name : sounds.voices) expectSample(name);
+        for (SampleList list : {sounds.effects, sounds.voices, sounds.partnerVoices})
+            for (const char* name : list)
+                EXPECT_GE(arc.Find((std::string(name) + ".sed").c_str()), 0) << name;
     }
 
     // The loaders over the recording device, as a headless run makes them.

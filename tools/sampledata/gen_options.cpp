@@ -55,7 +55,7 @@ void GenerateOptions(sampledata::SampleSet& set) {
     theirs.insert(std::begin(sampledata::kFrontEndSamples), std::end(sampledata::kFrontEndSamples));
     std::set<std::string> voices;  // some sets name a sample twice
     for (int s = 0; s < kVoiceTestSetCount; ++s)
-        for (int i = 0; i < VoiceTestSampleCount(s); ++i) voices.insert(kVoiceTestSets[s].samples[i]);
+        for (const char* name : VoiceTestSamples(s)) voices.insert(name);
     for (const std::string& name : voices)
         if (!theirs.count(name)) set.AddData(name + ".sed", sampledata::SedEntry(Babble(name)));
 }
