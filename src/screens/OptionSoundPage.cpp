@@ -73,7 +73,8 @@ void DecideSoundItem() {
             DecideMusicTest();
             break;
         case kItemSeTest:
-            if (LoadSE(kSeTestId, kSeTestNames[optValues[kItemSeTest]])) RequestSE(kSeTestId);
+            if (LoadSE(kSeTestId, SeTestNames()[static_cast<size_t>(optValues[kItemSeTest])]))
+                RequestSE(kSeTestId);
             break;
         case kItemVoiceSet:
         case kItemVoiceTest: {

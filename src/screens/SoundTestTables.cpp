@@ -4,15 +4,9 @@
 
 const int kBgmTestTunes[kBgmTestTuneCount] = {4, 11, 12, 6, 7, 8, 13, 14, 1, 3, 2, 10, 9, 0, 5};
 
-const char* const kSeTestNames[kSeTestCount] = {
-    "Hassha",    "Se000002", "Se000003", "Se000004",    "Se000013",    "Se000014",    "SHOUMETU1",
-    "SHOUMETU2", "Rakka1",   "Rakka2",   "Se000010",    "Se000022",    "Se000012",    "Se000023",
-    "Se000024",  "Se000015", "Se000016", "Se000017",    "Se000018",    "Segig002",    "Segig003",
-    "Segig004",  "M_idou",   "Se000013", "M_SESSHOKU1", "M_SESSHOKU2", "M_SESSHOKU3", "Rainbow",
-    "Carsol",    "Kettei",   "Cancel",   "Se_10",       "QT3RSE001",   "QT3RSE002",   "QT3RSE003",
-    "QT3RSE007", "Se_03b",   "Se_04",    "Ready",       "Go",          "Out",         "Clear",
-    "Se_05",     "Se_06",    "Cpu_demo", "Cpu_door",
-};
+std::span<const char* const, kSeTestCount> SeTestNames() {
+    return std::span<const char* const, kSeTestCount>(g_seGameBank + 1, kSeTestCount);
+}
 
 namespace {
 

@@ -30,7 +30,7 @@ TEST(SoundTestSamples, EverySampleAndTuneTheTestsOfferIsInTheSampleData) {
     ASSERT_TRUE(testkit::CopySamples());
     const std::set<std::string> data = Names("Plink.kez");
     const std::set<std::string> music = Names("PlinkBGM.kez");
-    for (const char* name : kSeTestNames) EXPECT_TRUE(data.count(std::string(name) + ".sed")) << name;
+    for (const char* name : SeTestNames()) EXPECT_TRUE(data.count(std::string(name) + ".sed")) << name;
     int samples = 0;
     for (int s = 0; s < kVoiceTestSetCount; ++s) {
         EXPECT_GE(VoiceTestSampleCount(s), 3) << VoiceTestLabel(s);
