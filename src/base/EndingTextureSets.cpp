@@ -1,4 +1,5 @@
 // The closing sets: the all-clear texts, the game-over screen and the ending.
+#include "src/base/GameBuild.h"
 #include "src/base/GrpSystem.h"
 #include "src/base/TextureSetItems.h"
 
@@ -13,6 +14,11 @@ constexpr TextureSetItem kCongrats[] = {
     Run(670, "congra0g_0", 0, 2),
     Run(673, "congra0g_1", 0, 2),
     Run(676, "congra0g_2", 0, 2),
+};
+// The 16-bit build has no glow to draw: only the title and the banner, three slots higher.
+constexpr TextureSetItem kCongrats16[] = {
+    Run(673, "congra0g_0", 0, 2),
+    Run(676, "congra0g_1", 0, 2),
 };
 
 constexpr TextureSetItem kGameOver[] = {
@@ -36,7 +42,7 @@ constexpr int kSixPieceEndings = 10;
 }  // namespace
 
 TextureSet CongratsTextureSet() {
-    return ItemsSet({kCongrats});
+    return GameIs16Bit() ? ItemsSet({kCongrats16}) : ItemsSet({kCongrats});
 }
 
 TextureSet GameOverTextureSet() {

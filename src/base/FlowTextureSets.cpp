@@ -1,12 +1,16 @@
 // The sets between rounds: the stage flow, the next opponent's picture and the challenge result.
 #include <cstdio>
 
+#include "src/base/GameBuild.h"
 #include "src/base/SixPiecePicture.h"
 #include "src/base/TextureSetItems.h"
 
 namespace {
 
 constexpr TextureSetItem kFlow[] = {SixPiece(116, "E_flow1_", kKey), One(122, "gmfont10"), One(123, "flow0")};
+// The 16-bit build's flow set sits three slots higher and adds the emblem it turns in software.
+constexpr TextureSetItem kFlow16[] = {SixPiece(119, "E_flow1_", kKey), One(125, "gmfont10"),
+                                      One(126, "flow0"), Kept(One(127, "low_flow0"), kLoadSystemMemory)};
 constexpr TextureSetItem kChallengeResult[] = {
     SixPiece(0, "ch00_", kKey),
     Run(7, "ch_kekka", 1, 2),
@@ -17,7 +21,7 @@ constexpr TextureSetItem kChallengeResult[] = {
 }  // namespace
 
 TextureSet FlowTextureSet() {
-    return ItemsSet({kFlow});
+    return GameIs16Bit() ? ItemsSet({kFlow16}) : ItemsSet({kFlow});
 }
 
 TextureSet NextOpponentTextureSet(int character, int letter) {

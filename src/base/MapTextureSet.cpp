@@ -1,4 +1,5 @@
 // The route map set: the map background, the area sheet, nodes, links, markers and faces.
+#include "src/base/GameBuild.h"
 #include "src/base/TextureSetItems.h"
 
 namespace {
@@ -13,10 +14,21 @@ constexpr TextureSetItem kMap[] = {
     One(34, "gmfont10"),
 };
 
+// The 16-bit build draws the map's pieces in low resolution and has no use for map3 and map4.
+constexpr TextureSetItem kMap16[] = {
+    Run(0, "map0_", 0, 15, kNoKey),
+    One(17, "fontmap"),
+    One(18, "low_map1"),
+    One(19, "low_map2"),
+    One(22, "map5"),
+    Run(23, "mapse", 0, 9),
+    One(34, "gmfont10"),
+};
+
 }  // namespace
 
 TextureSet MapTextureSet() {
-    return ItemsSet({kMap});
+    return GameIs16Bit() ? ItemsSet({kMap16}) : ItemsSet({kMap});
 }
 
 // Loaded over a screen that is running, so the textures are not touched.

@@ -1,5 +1,6 @@
 // The player select's set: backdrop, frame, icon board, bubbles, side panels, name plates, faces
 // and the characters' pictures for both players.
+#include "src/base/GameBuild.h"
 #include "src/base/TextureSetItems.h"
 
 namespace {
@@ -32,25 +33,70 @@ constexpr const char* kCharacterPictures[11][3] = {
     {"ch8g03", "ch8a19", "ch8g08"},   {"ch9a07", "ch9a00", "ch9g01"},
 };
 
-}  // namespace
+// The 16-bit build's set is the head above with a whole-screen backdrop in place of the tunnel's
+// pictures, without the wide panels, and the pieces it turns in software kept in system memory.
+bool LeftOutOf16BitSet(const std::string& name) {
+    for (const char* prefix : {"plsebk00", "plseldg0_", "plselmg0_", "plselw01_"})
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
 
-TextureSet SelectTextureSet() {
-    TextureSet set;
-    AppendItems(&set, kSelect);
-    // The faces: x (the locked entry), then characters 0-9, each in two looks.
-    int slot = 71;
+TextureSetEntry As16Bit(TextureSetEntry entry) {
+    for (const char* turned : {"plselw00_0", "plselw00_1", "plselr00", "plselr01"})
+        if (entry.name == turned) {
+            entry.name = "low_" + entry.name;
+            entry.load = kLoadSystemMemory;
+        }
+    if (entry.name == "plseyaj0") entry.name = "low_plseyaj0";
+    return entry;
+}
+
+// The faces: x (the locked entry), then characters 0-9, each in two looks.
+void AppendFaces(TextureSet* set, int firstSlot, const char* prefix, uint8_t load) {
+    int slot = firstSlot;
     for (char c : std::string("x0123456789"))
-        for (char look : {'a', 'b'}) AppendImage(&set, slot++, std::string("plskao") + c + look, kKey);
-    AppendImage(&set, 93, "plselkg0", kKey);
-    // Row by row the first player's pictures, then the second player's.
+        for (char look : {'a', 'b'})
+            AppendImage(set, slot++, std::string(prefix) + "plskao" + c + look, kKey, load);
+}
+
+// Row by row the first player's pictures, then the second player's in the slot after each.
+void AppendCharacters(TextureSet* set, int firstSlot, const char* prefix, uint8_t load) {
     for (const char* suffix : {"", "_2p"})
         for (int k = 0; k < 11; ++k)
             for (int column = 0; column < 3; ++column)
-                AppendImage(&set, 94 + 22 * column + 2 * k + (*suffix ? 1 : 0),
-                            std::string(kCharacterPictures[k][column]) + suffix, kKey);
+                AppendImage(set, firstSlot + 22 * column + 2 * k + (*suffix ? 1 : 0),
+                            std::string(prefix) + kCharacterPictures[k][column] + suffix, kKey, load);
+}
+
+TextureSet SelectTextureSet16(bool twoPlayerBattle) {
+    TextureSet set;
+    AppendImage(&set, 0, twoPlayerBattle ? "low_2pvsBG" : "low_1pvsBG", kNoKey);
+    for (const TextureSetEntry& e : ItemsSet({kSelect}))
+        if (!LeftOutOf16BitSet(e.name)) set.push_back(As16Bit(e));
+    AppendFaces(&set, 71, "low_", kLoadPlain);
+    AppendFaces(&set, 93, "low_", kLoadMirrored);
+    AppendImage(&set, 116, "plselkg0", kKey);
+    AppendCharacters(&set, 117, "low_", kLoadPlain);
+    AppendCharacters(&set, 183, "low_", kLoadMirrored);
+    return set;
+}
+
+}  // namespace
+
+TextureSet SelectTextureSet(bool twoPlayerBattle) {
+    if (GameIs16Bit()) return SelectTextureSet16(twoPlayerBattle);
+    TextureSet set;
+    AppendItems(&set, kSelect);
+    AppendFaces(&set, 71, "", kLoadPlain);
+    AppendImage(&set, 93, "plselkg0", kKey);
+    AppendCharacters(&set, 94, "", kLoadPlain);
     return set;
 }
 
 int LoadSelectTextures() {
-    return LoadTextureSetAndTouch(SelectTextureSet());
+    return LoadSelectTextures(false);
+}
+
+int LoadSelectTextures(bool twoPlayerBattle) {
+    return LoadTextureSetAndTouch(SelectTextureSet(twoPlayerBattle));
 }

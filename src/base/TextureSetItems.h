@@ -14,6 +14,7 @@ struct TextureSetItem {
     int16_t first;     // a run's numbers first..last; first > last: a single image
     int16_t last;
     uint8_t colorKey;
+    uint8_t load = kLoadPlain;
 };
 
 enum : uint8_t { kNoKey = 0, kKey = 1 };
@@ -31,10 +32,16 @@ constexpr TextureSetItem SixPiece(int slot, const char* nameWithUnderscore, uint
     return Run(slot, nameWithUnderscore, 0, 5, key);
 }
 
+// The item kept in system memory or stored mirrored (kLoadSystemMemory, kLoadMirrored).
+constexpr TextureSetItem Kept(TextureSetItem item, uint8_t load) {
+    item.load = load;
+    return item;
+}
+
 // The items' images, in order, at the end of the set.
 void AppendItems(TextureSet* set, std::span<const TextureSetItem> items);
 // A set of the lists' items, list after list.
 TextureSet ItemsSet(std::initializer_list<std::span<const TextureSetItem>> lists);
-void AppendImage(TextureSet* set, int slot, std::string name, uint8_t key);
+void AppendImage(TextureSet* set, int slot, std::string name, uint8_t key, uint8_t load = kLoadPlain);
 // LoadTextureSet, then GrpTouchTextures when the whole set loaded.
 int LoadTextureSetAndTouch(const TextureSet& set);

@@ -12,10 +12,16 @@
 #include <string>
 #include <vector>
 
+// How the 16-bit build keeps a picture: as its plain planes, in system memory (the pictures it
+// turns in software) or stored mirrored (the second player's art). The 3D build loads each as
+// stored.
+enum : uint8_t { kLoadPlain = 0, kLoadSystemMemory = 1, kLoadMirrored = 2 };
+
 struct TextureSetEntry {
     int16_t slot;
     uint8_t colorKey;
     std::string name;  // an image of the data archive without ".keh"
+    uint8_t load = kLoadPlain;
 };
 using TextureSet = std::vector<TextureSetEntry>;
 
@@ -37,7 +43,8 @@ TextureSet FlowTextureSet();
 TextureSet NextOpponentTextureSet(int character, int letter);
 TextureSet CongratsTextureSet();
 TextureSet GameOverTextureSet();
-TextureSet SelectTextureSet();
+// The flag picks the 16-bit build's backdrop of 2P BATTLE; the 3D build's set has none.
+TextureSet SelectTextureSet(bool twoPlayerBattle = false);
 // Empty for an ending outside 0..16.
 TextureSet EndingTextureSet(int ending);
 TextureSet ChallengeResultTextureSet();
@@ -57,7 +64,8 @@ int LoadFlowTextures();
 int LoadNextOpponentTextures(int character, int letter);
 int LoadCongratsTextures();
 int LoadGameOverTextures();
-int LoadSelectTextures();
+int LoadSelectTextures();  // the 1P backdrop
+int LoadSelectTextures(bool twoPlayerBattle);
 // Loads one stage background's pictures from a first slot on; 1/0. The stage backgrounds hand
 // theirs to the ending loader, which sits below them.
 using StageBgLoader = int (*)(int position, int firstSlot);

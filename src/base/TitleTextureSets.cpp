@@ -1,5 +1,6 @@
 // The title and mode-select set, and the option set (the name entry after a game), which share
 // the option screen's pictures.
+#include "src/base/GameBuild.h"
 #include "src/base/TextureSetItems.h"
 
 namespace {
@@ -64,14 +65,51 @@ constexpr TextureSetItem kOptionHead[] = {
 };
 constexpr TextureSetItem kOptionTail[] = {Run(112, "plses", 0, 9)};
 
+// The 16-bit build's sets are these with every slot from 23 on one higher (the title set puts a
+// low-resolution font at 23), a few pictures in low resolution, those it turns in software kept
+// in system memory, and the frame's second corner piece left out.
+constexpr int kFirstShiftedSlot = 23;
+
+struct LowPicture {
+    const char* name;
+    const char* low;
+    uint8_t load;
+};
+constexpr LowPicture kLowPictures[] = {
+    {"tpanel", "low_tpanel", kLoadPlain},
+    {"mdseluz0", "low_mdseluz0", kLoadSystemMemory},
+    {"plselr00", "low_plselr00", kLoadSystemMemory},
+    {"optfra00_0", "low_optfra00_0", kLoadPlain},
+    {"optgru00", "low_optgru00", kLoadSystemMemory},
+};
+
+TextureSet LowResolutionSet(const TextureSet& set, bool withLowFont) {
+    TextureSet low;
+    for (const TextureSetEntry& e : set) {
+        if (e.name == "optfra00_1") continue;
+        TextureSetEntry entry = e;
+        if (entry.slot >= kFirstShiftedSlot) ++entry.slot;
+        for (const LowPicture& p : kLowPictures)
+            if (entry.name == p.name) {
+                entry.name = p.low;
+                entry.load = p.load;
+            }
+        low.push_back(std::move(entry));
+        if (withLowFont && e.name == "gmfont10") AppendImage(&low, kFirstShiftedSlot, "low_gmfont10", kKey);
+    }
+    return low;
+}
+
 }  // namespace
 
 TextureSet TitleTextureSet() {
-    return ItemsSet({kTitleHead, kOptionPictures, kTitleTail});
+    TextureSet set = ItemsSet({kTitleHead, kOptionPictures, kTitleTail});
+    return GameIs16Bit() ? LowResolutionSet(set, true) : set;
 }
 
 TextureSet OptionTextureSet() {
-    return ItemsSet({kOptionHead, kOptionPictures, kOptionTail});
+    TextureSet set = ItemsSet({kOptionHead, kOptionPictures, kOptionTail});
+    return GameIs16Bit() ? LowResolutionSet(set, false) : set;
 }
 
 int LoadTitleTextures() {

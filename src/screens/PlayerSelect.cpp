@@ -297,7 +297,7 @@ int RunPlayerSelect(int init, int afterContinue) {
         g_modePanel.x = kPanelHomeX;
         g_modePanel.y = kPanelHomeY;
         GrpReleaseAllTextures();
-        if (!LoadSelectTextures()) return -1;
+        if (!LoadSelectTextures(g_stage.gameType == kGame2PBattle)) return -1;
         ReleaseAllSE();
         if (!LoadNameEntrySE()) return -1;
         PlayBGM(kBgmSelect2, 1);

@@ -16,6 +16,7 @@
 #include "src/play/CharacterArt.h"
 #include "src/play/CStage.h"
 #include "src/play/StageBG.h"
+#include "src/screens/TitleSetSlots.h"
 #include "testkit/Samples.h"
 
 namespace {
@@ -66,7 +67,9 @@ TEST_F(G2SampleArt, EveryTextureSetOfThe16BitBuildLoads) {
     for (int gameType : {kGame1PPuzzle, kGameCpuBattle, kGame2PBattle, kGameChallenge}) {
         g_stage.gameType = gameType;
         GrpReleaseAllTextures();
-        EXPECT_EQ(LoadSelectTextures(), 1) << "player select, game type " << gameType << "\n" << ReportBody();
+        EXPECT_EQ(LoadSelectTextures(gameType == kGame2PBattle), 1)
+            << "player select, game type " << gameType << "\n"
+            << ReportBody();
         EXPECT_EQ(TurnedPlanesOfOtherSizes(), std::vector<std::string>{}) << "player select";
     }
     for (int character = 0; character < 10; ++character) {
@@ -90,6 +93,77 @@ TEST_F(G2SampleArt, EveryWholeScreenBackgroundIsAWholeScreenPicture) {
         const CKezDD16Plane& plane = *GrpPresentation().GetPlane(kMatchBGSlot);
         EXPECT_EQ(plane.GetWidth(), 640) << name;
         EXPECT_EQ(plane.GetHeight(), 480) << name;
+    }
+}
+
+// The 16-bit sets put each picture where the 16-bit screens draw it: the title screens through
+// their one-slot shift, the flow and closing screens three slots up, the player select's tables.
+TEST(G2TextureSets, EachPictureLiesWhereThe16BitScreensDrawIt) {
+    ASSERT_TRUE(GameIs16Bit());
+    struct Held {
+        std::string name;
+        int load = -1;
+    };
+    const auto at = [](const TextureSet& set, int slot) {
+        for (const TextureSetEntry& e : set)
+            if (e.slot == slot) return Held{e.name, e.load};
+        return Held{};
+    };
+    const TextureSet title = TitleTextureSet(), option = OptionTextureSet(), map = MapTextureSet(),
+                     flow = FlowTextureSet(), congrats = CongratsTextureSet(),
+                     select1 = SelectTextureSet(false), select2 = SelectTextureSet(true);
+    const struct {
+        const char* set;
+        const TextureSet& entries;
+        int slot;
+        const char* name;  // "" for a slot left empty
+        int load;
+    } cases[] = {
+        {"title", title, 7, "low_tpanel", kLoadPlain},
+        {"title", title, TitleSetSlot(22), "gmfont10", kLoadPlain},
+        {"title", title, 23, "low_gmfont10", kLoadPlain},
+        {"title", title, TitleSetSlot(23), "low_mdseluz0", kLoadSystemMemory},
+        {"title", title, TitleSetSlot(25), "mdselbk0_1", kLoadPlain},
+        {"title", title, TitleSetSlot(27), "mdsepnl0_1", kLoadPlain},
+        {"title", title, TitleSetSlot(33), "mdmojib0", kLoadPlain},
+        {"title", title, TitleSetSlot(39), "low_plselr00", kLoadSystemMemory},
+        {"title", title, TitleSetSlot(41), "e_mdmoji00_0", kLoadPlain},
+        {"title", title, TitleSetSlot(103), "low_optfra00_0", kLoadPlain},
+        {"title", title, TitleSetSlot(104), "", -1},
+        {"title", title, TitleSetSlot(106), "low_optgru00", kLoadSystemMemory},
+        {"title", title, TitleSetSlot(122), "gmenuaw0", kLoadPlain},
+        {"option", option, 22, "gmfont10", kLoadPlain},
+        {"option", option, 23, "", -1},
+        {"option", option, TitleSetSlot(24), "mdsebub0", kLoadPlain},
+        {"option", option, TitleSetSlot(87), "namewk00", kLoadPlain},
+        {"option", option, TitleSetSlot(108), "font", kLoadPlain},
+        {"option", option, TitleSetSlot(121), "plses9", kLoadPlain},
+        {"map", map, 18, "low_map1", kLoadPlain},
+        {"map", map, 20, "", -1},
+        {"flow", flow, 119, "E_flow1_0", kLoadPlain},
+        {"flow", flow, 125, "gmfont10", kLoadPlain},
+        {"flow", flow, 127, "low_flow0", kLoadSystemMemory},
+        {"congratulations", congrats, 670, "", -1},
+        {"congratulations", congrats, 673, "congra0g_00", kLoadPlain},
+        {"congratulations", congrats, 678, "congra0g_12", kLoadPlain},
+        {"select", select1, 0, "low_1pvsBG", kLoadPlain},
+        {"select 2P", select2, 0, "low_2pvsBG", kLoadPlain},
+        {"select", select1, 1, "", -1},
+        {"select", select1, 32, "low_plselw00_0", kLoadSystemMemory},
+        {"select", select1, 56, "low_plseyaj0", kLoadPlain},
+        {"select", select1, 71, "low_plskaoxa", kLoadPlain},
+        {"select", select1, 93, "low_plskaoxa", kLoadMirrored},
+        {"select", select1, 114, "low_plskao9b", kLoadMirrored},
+        {"select", select1, 116, "plselkg0", kLoadPlain},
+        {"select", select1, 117, "low_ch0j00", kLoadPlain},
+        {"select", select1, 118, "low_ch0j00_2p", kLoadPlain},
+        {"select", select1, 183, "low_ch0j00", kLoadMirrored},
+        {"select", select1, 248, "low_ch9g01_2p", kLoadMirrored},
+    };
+    for (const auto& c : cases) {
+        const Held held = at(c.entries, c.slot);
+        EXPECT_EQ(held.name, c.name) << c.set << " slot " << c.slot;
+        EXPECT_EQ(held.load, c.load) << c.set << " slot " << c.slot;
     }
 }
 
