@@ -55,12 +55,7 @@ TEST_F(Game2Run, F5SwitchesToFullScreenAndBackAndACloseRequestEndsTheProgram) {
 
 TEST_F(Game2Run, ExitGameInThePauseDialogEndsTheProgram) {
     ExpectRunningFrames();
-    Keys("Escape");
-    plat::SleepMs(1000);
-    // The first button has the focus; the second is "Exit Game".
-    Keys("Tab");
-    plat::SleepMs(300);
-    Keys("Return");
+    ChooseExitGame();
     EXPECT_EQ(ExitCode(15000), 0);
     ExpectCleanReport();
     EXPECT_EQ(testkit::SavedDisplayMode(), 0);

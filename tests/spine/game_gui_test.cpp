@@ -49,12 +49,7 @@ struct GameRun : testkit::ProgramRun {
 TEST_F(GameRun, ExitGameInThePauseDialogEndsTheProgram) {
     Start(GAME_PROGRAM);
     ASSERT_TRUE(WaitUntilRunning()) << Report();
-    Keys("Escape");
-    plat::SleepMs(1000);
-    // The first button has the focus; the second is "Exit Game".
-    Keys("Tab");
-    plat::SleepMs(300);
-    Keys("Return");
+    ChooseExitGame();
     EXPECT_EQ(ExitCode(15000), 0);
     ExpectCleanReport(1);
     EXPECT_EQ(testkit::SavedDisplayMode(), 0);

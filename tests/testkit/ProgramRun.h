@@ -96,6 +96,14 @@ struct ProgramRun : ::testing::Test {
         return found;
     }
     static void Keys(const std::string& keys) { ASSERT_EQ(std::system(("xdotool key " + keys).c_str()), 0); }
+    // Opens the pause dialog and chooses "Exit Game", its second button (the first has the focus).
+    static void ChooseExitGame() {
+        Keys("Escape");
+        plat::SleepMs(1000);
+        Keys("Tab");
+        plat::SleepMs(300);
+        Keys("Return");
+    }
 };
 
 }  // namespace testkit
