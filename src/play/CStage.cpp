@@ -10,6 +10,7 @@
 #include "src/play/CFieldEvents.h"
 #include "src/play/CMatchView.h"
 #include "src/play/CPlayerField.h"
+#include "src/play/CharacterArt.h"
 #include "src/play/CShooter.h"
 
 CStage g_stage;
@@ -49,6 +50,25 @@ int GuideLineOption() {
 
 void FixRulesForDemo(int on) {
     s_demoRules = on ? 1 : 0;
+}
+
+void SettleBattleRound() {
+    const int loser = g_stage.loser & 1;
+    const int winner = 1 - loser;
+    g_shooter[loser].PlayLoseAnimation();
+    g_shooter[winner].PlayWinAnimation();
+    g_stage.setsWon[winner] += 1;
+    g_stage.totalWins[winner] += 1;
+    if (g_stage.gameType == kGame2PBattle) CountBattleResult(loser);
+    g_stage.battleCounter += 1;
+}
+
+void CountBattleResult(int loser) {
+    const int first = g_shooter[0].character;
+    const int second = g_shooter[1].character;
+    if (first < 0 || first >= kCharacterCount || second < 0 || second >= kCharacterCount) return;
+    g_stage.battleStats[first + (loser == 0 ? 10 : 0)] += 1;
+    g_stage.battleStats[20 + second + (loser == 1 ? 10 : 0)] += 1;
 }
 
 void ClearGameWork() {

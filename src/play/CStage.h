@@ -89,6 +89,13 @@ extern CStage g_stage;
 // The gameplay scene's flag for a NO on the continue screen; every round start clears it.
 extern int32_t g_matchContinueDeclined;
 
+// CPU BATTLE and 2P BATTLE, when a round has ended: the stage's loser plays the lose animation,
+// the winner the win animation and gets a set won and a total win; a 2P BATTLE round is counted
+// in the battle statistics (CountBattleResult); the battle counter + 1.
+void SettleBattleRound();
+// 2P BATTLE: the round just ended, added to the stage's battle statistics by character.
+void CountBattleResult(int loser);
+
 // Start-up and shutdown of the match records: the stage, both fields and both shooters.
 void ClearGameWork();
 void FreeGameWork();

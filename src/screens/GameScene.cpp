@@ -268,14 +268,7 @@ int EndPuzzleRound() {
 
 void EndBattleRound() {
     for (int p = 0; p < 2; ++p) EndRoundFor(p);
-    const int loser = g_stage.loser & 1;
-    const int winner = 1 - loser;
-    g_shooter[loser].PlayLoseAnimation();
-    g_shooter[winner].PlayWinAnimation();
-    g_stage.setsWon[winner] += 1;
-    g_stage.totalWins[winner] += 1;
-    if (g_stage.gameType == kGame2PBattle) CountBattleResult(loser);
-    g_stage.battleCounter += 1;
+    SettleBattleRound();
     M().subCounter = 0;
     M().phase = g_stage.gameType == kGameCpuBattle ? kPhaseCpuRoundEnd : kPhaseBattleRoundEnd;
 }
@@ -727,14 +720,6 @@ bool IsPuzzleAllClear() {
     if (g_stage.gameType != kGame1PPuzzle || g_stage.round != kLastRound) return false;
     if (g_stage.course == 0) return g_stage.depth == 0;
     return (g_stage.course == 1 || g_stage.course == 2) && g_stage.depth == kLastDepth;
-}
-
-void CountBattleResult(int loser) {
-    const int first = g_shooter[0].character;
-    const int second = g_shooter[1].character;
-    if (first < 0 || first > 9 || second < 0 || second > 9) return;
-    g_stage.battleStats[first + (loser == 0 ? 10 : 0)] += 1;
-    g_stage.battleStats[20 + second + (loser == 1 ? 10 : 0)] += 1;
 }
 
 int32_t GameSceneProc(int32_t phase, int32_t, int32_t) {

@@ -205,6 +205,36 @@ TEST_F(StageTest, ABattleGameBeginsInArea3AtDepth0) {
     EXPECT_EQ(g_stage.area, 3);
 }
 
+TEST_F(StageTest, ABattleRoundSettlesOnItsLoser) {
+    struct Case {
+        int gameType, loser, first, second;
+        int winStat, lossStat;  // the statistics counted, -1 none
+    } cases[] = {
+        {kGame2PBattle, 1, 3, 9, 3, 30 + 9},
+        {kGame2PBattle, 0, 3, 9, 10 + 3, 20 + 9},
+        {kGameCpuBattle, 1, 3, 9, -1, -1},
+        {kGame2PBattle, 1, 3, 10, -1, -1},  // a character out of range counts nowhere
+    };
+    for (const Case& c : cases) {
+        ClearGameWork();
+        g_stage.gameType = c.gameType;
+        g_stage.loser = c.loser;
+        g_shooter[0].character = c.first;
+        g_shooter[1].character = c.second;
+        SettleBattleRound();
+        const int winner = 1 - c.loser;
+        EXPECT_EQ(g_stage.setsWon[winner], 1);
+        EXPECT_EQ(g_stage.setsWon[c.loser], 0);
+        EXPECT_EQ(g_stage.totalWins[winner], 1);
+        EXPECT_EQ(g_stage.battleCounter, 1);
+        EXPECT_EQ(g_shooter[winner].actors[0].state, kActorWon);
+        EXPECT_EQ(g_shooter[c.loser].actors[0].state, kActorLost);
+        for (int i = 0; i < kBattleStatCount; ++i)
+            EXPECT_EQ(g_stage.battleStats[i], i == c.winStat || i == c.lossStat ? 1 : 0)
+                << c.gameType << " loser " << c.loser << " stat " << i;
+    }
+}
+
 TEST_F(StageTest, ADemoPlaysWithPace1AndNoGuideAndLeavesTheSaveBlockAlone) {
     g_saveBlock.rowPushPace = 2;
     g_saveBlock.guideLine = 1;

@@ -157,17 +157,7 @@ void Runner::EndRound() {
         g_shooter[p].FreezeField();
     }
     if (IsBattleType(g_stage.gameType)) {
-        const int loser = g_stage.loser & 1;
-        const int winner = 1 - loser;
-        g_shooter[loser].PlayLoseAnimation();
-        g_shooter[winner].PlayWinAnimation();
-        g_stage.setsWon[winner] += 1;
-        g_stage.totalWins[winner] += 1;
-        if (g_stage.gameType == kGame2PBattle) {
-            g_stage.battleStats[g_shooter[0].character + (loser == 0 ? 10 : 0)] += 1;
-            g_stage.battleStats[20 + g_shooter[1].character + (loser == 1 ? 10 : 0)] += 1;
-        }
-        g_stage.battleCounter += 1;
+        SettleBattleRound();
     } else if (g_stage.lost) {
         g_shooter[0].PlayLoseAnimation();
         g_stage.continueAnswer = 0;
