@@ -2,29 +2,24 @@
 // where the 3D build darkens with translucent black.
 #include <gtest/gtest.h>
 
-#include "platform/plat_present16_record.h"
+#include "g2/G2Kit.h"
 #include "src/base/CGameTaskList.h"
 #include "src/base/GameBuild.h"
-#include "src/dd16/GrpSystem16.h"
 #include "src/play/CStage.h"
 #include "src/screens/ContinueScreen.h"
-#include "testkit/ReportFixture.h"
 
 namespace {
 
-struct Screens16 : testkit::ReportFixture {
-    plat::RecordingPresenter16 presenter;
+struct Screens16 : g2test::FrontEnd16 {
     void SetUp() override {
-        ReportFixture::SetUp();
+        FrontEnd16::SetUp();
         ASSERT_TRUE(GameIs16Bit());
-        ASSERT_EQ(GrpInit(nullptr, 0), 1);
         g_gameTaskList.DeleteAll();
         ClearGameWork();
     }
     void TearDown() override {
         g_gameTaskList.DeleteAll();
-        GrpTerm();
-        ReportFixture::TearDown();
+        FrontEnd16::TearDown();
     }
     static void Run() {
         GrpResetOrder();
