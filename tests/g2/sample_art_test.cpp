@@ -96,6 +96,25 @@ TEST_F(G2SampleArt, EveryWholeScreenBackgroundIsAWholeScreenPicture) {
     }
 }
 
+// Where the game mirrors, tints or spins a picture, the 16-bit build cuts other cells from its
+// own: a mirror image beside the picture, a band a colour, four turned bands; and the turned
+// planes of the beam heads and the pair mark's ring reach to the rectangles cut from them.
+TEST_F(G2SampleArt, PicturesThe16BitBuildCutsOtherwiseHoldThoseCells) {
+    const struct {
+        const char* name;
+        int width, height;
+    } cases[] = {
+        {"low_hurry000", 128, 64},    {"low_beraina0", 64, 32},   {"low_tpanel", 80, 32 * 8},
+        {"low_bdeth000_b", 128, 256}, {"low_becross0", 128, 128}, {"low_becross1", 64, 64},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(GrpLoadTexture(0, "", c.name, 1), 1) << c.name;
+        const CKezDD16Plane& plane = *GrpPresentation().GetPlane(0);
+        EXPECT_EQ(plane.GetWidth(), c.width) << c.name;
+        EXPECT_EQ(plane.GetHeight(), c.height) << c.name;
+    }
+}
+
 // The 16-bit sets put each picture where the 16-bit screens draw it: the title screens through
 // their one-slot shift, the flow and closing screens three slots up, the player select's tables.
 TEST(G2TextureSets, EachPictureLiesWhereThe16BitScreensDrawIt) {

@@ -7,14 +7,18 @@
 // are powers of two, the picture kept at the top-left so that its cells keep their places: the
 // turning blit wraps its reads at the plane's edges and needs such planes, black around the
 // picture being the colour key.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 
 #include "src/base/TextureSets.h"
 #include "src/dd16/WholeScreenBG.h"
 #include "src/play/CharacterArt.h"
+#include "src/screens/TitleScene.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SpriteArt.h"
 
@@ -27,13 +31,13 @@ using namespace sampledata::art;
 const char* const kSameArt[] = {
     // in-game set
     "font", "font_R", "gmfontx1", "daiza01", "h_dai000", "h_dai001", "chbuba00_2p", "bkiraa01", "bkiraa02",
-    "bektkr00", "beyokok0", "beyokok1", "beraina0", "danpaa00", "hurry000", "totalvs",
+    "bektkr00", "beyokok0", "beyokok1", "danpaa00", "totalvs",
     // title and option sets, route map, player select, border frame
-    "tpanel", "gmfont10", "optfra00_0", "map1", "map2", "plseyaj0", "frobj001"};
+    "gmfont10", "optfra00_0", "map1", "map2", "plseyaj0", "frobj001"};
 
 // The game's pictures that the 16-bit build turns in software, under "low_" + name.
-const char* const kTurnedArt[] = {"becross0", "becross1", "mdseluz0",   "plselr00",  "plselr01",
-                                  "optgru00", "flow0",    "plselw00_0", "plselw00_1"};
+const char* const kTurnedArt[] = {"mdseluz0", "plselr00",   "plselr01",  "optgru00",
+                                  "flow0",    "plselw00_0", "plselw00_1"};
 
 uint32_t PowerOfTwoAtLeast(uint32_t n) {
     uint32_t p = 1;
@@ -45,6 +49,76 @@ Picture PadToPowersOfTwo(const Picture& picture) {
     Picture padded(PowerOfTwoAtLeast(picture.Width()), PowerOfTwoAtLeast(picture.Height()));
     padded.Blit(picture, 0, 0);
     return padded;
+}
+
+// The picture scaled (nearest pixel) into a size x size box centred on a side x side plane.
+Picture CentredOnPlane(const Picture& picture, int side, int size) {
+    Picture plane(static_cast<uint32_t>(side), static_cast<uint32_t>(side));
+    const int at = (side - size) / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            plane.Set(at + x, at + y,
+                      picture.Get(static_cast<uint32_t>(x) * picture.Width() / static_cast<uint32_t>(size),
+                                  static_cast<uint32_t>(y) * picture.Height() / static_cast<uint32_t>(size)));
+    return plane;
+}
+
+// The beam heads and the glows are cut from (28, 28)-(100, 100) of their turned plane.
+Picture BeamHeadPlane(const Picture& head) {
+    return CentredOnPlane(head, 128, 72);
+}
+// The pair mark's ring is cut from (8, 8)-(56, 56), the flash from (16, 16)-(48, 48).
+Picture RingPlane(const Picture& ring) {
+    return CentredOnPlane(ring, 64, 48);
+}
+
+// Without mirrored draws, a picture that the game mirrors has its mirror image beside it.
+Picture WithMirrorBeside(const Picture& picture) {
+    const int w = static_cast<int>(picture.Width());
+    Picture pair(2 * picture.Width(), picture.Height());
+    pair.Blit(picture, 0, 0);
+    for (uint32_t y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < w; ++x)
+            pair.Set(2 * w - 1 - x, static_cast<int>(y), picture.Get(static_cast<uint32_t>(x), y));
+    return pair;
+}
+
+// Without tints, the PUSH START bar and gems come in one 32-row band a colour of the title's table.
+Picture TintBands(const Picture& sheet) {
+    Picture bands(sheet.Width(), 32u * kTitleColourCount);
+    for (int band = 0; band < kTitleColourCount; ++band) {
+        const GrpColor& tint = TitleColourTable[band];
+        for (uint32_t y = 0; y < 32 && y < sheet.Height(); ++y)
+            for (uint32_t x = 0; x < sheet.Width(); ++x) {
+                const Rgb c = sheet.Get(x, y);
+                if (c == kBlack) continue;
+                // Kept off black, which would turn clear.
+                bands.Set(static_cast<int>(x), 32 * band + static_cast<int>(y),
+                          Rgb{static_cast<uint8_t>(std::max(8, c.r * tint.red / 255)),
+                              static_cast<uint8_t>(std::max(8, c.g * tint.green / 255)),
+                              static_cast<uint8_t>(std::max(8, c.b * tint.blue / 255))});
+            }
+    }
+    return bands;
+}
+
+// Sparks do not spin: they step down four 64-row bands of the sheet, each turned a further
+// sixteenth of a turn about the centres of its 32 x 32 cells.
+Picture TurnedSparkBands(const Picture& sheet) {
+    Picture bands(sheet.Width(), 256);
+    for (int band = 0; band < 4; ++band) {
+        const double a = band * std::numbers::pi / 8, ca = std::cos(a), sa = std::sin(a);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < static_cast<int>(sheet.Width()); ++x) {
+                const int cx = x / 32 * 32 + 16, cy = y / 32 * 32 + 16;
+                const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                const int sx = cx + static_cast<int>(std::floor(ca * dx + sa * dy));
+                const int sy = cy + static_cast<int>(std::floor(-sa * dx + ca * dy));
+                if (sx / 32 != x / 32 || sy / 32 != y / 32 || sx < 0 || sy < 0) continue;
+                bands.Set(x, 64 * band + y, sheet.Get(static_cast<uint32_t>(sx), static_cast<uint32_t>(sy)));
+            }
+    }
+    return bands;
 }
 
 void AddLowArt(SampleSet& set) {
@@ -59,7 +133,13 @@ void AddLowArt(SampleSet& set) {
     // One giant body a colour, where the game draws a body and its gloss.
     for (int n = 0; n <= 8; ++n)
         set.AddDerivedImage("low_bdekaa00_" + std::to_string(n), "bdekaa01_" + std::to_string(n));
-    set.AddDerivedImage("low_bdeth000_b", "bdeth000");
+    set.AddDerivedImage("low_bdeth000_b", "bdeth000", TurnedSparkBands);
+    set.AddDerivedImage("low_becross0", "becross0", BeamHeadPlane);
+    set.AddDerivedImage("low_becross1", "becross1", RingPlane);
+    // Player 2's countdown frame and the colour take's right box are the cells beside the first.
+    set.AddDerivedImage("low_hurry000", "hurry000", WithMirrorBeside);
+    set.AddDerivedImage("low_beraina0", "beraina0", WithMirrorBeside);
+    set.AddDerivedImage("low_tpanel", "tpanel", TintBands);
     // The player select's faces (slots 71-92) and character pictures (from slot 94) of the game;
     // one picture stands in two places of its table.
     std::set<std::string> select;
