@@ -19,7 +19,7 @@ Rgb NotBlack(Rgb c) {
     return IsBlack(c) ? Rgb{1, 1, 1} : c;
 }
 
-Rgb Mix(Rgb a, Rgb b, double t) {
+Rgb MixFraction(Rgb a, Rgb b, double t) {
     return Rgb{Clamp255(a.r + (b.r - a.r) * t), Clamp255(a.g + (b.g - a.g) * t),
                Clamp255(a.b + (b.b - a.b) * t)};
 }
@@ -89,6 +89,13 @@ void DrawMark(Picture& p, int colour, double cx, double cy, double s, Rgb c) {
 }
 
 }  // namespace
+
+Rgb Mix(Rgb a, Rgb b, int percent) {
+    auto channel = [percent](uint8_t x, uint8_t y) {
+        return static_cast<uint8_t>((x * (100 - percent) + y * percent) / 100);
+    };
+    return Rgb{channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
+}
 
 Rgb Shade(Rgb c, int percent) {
     return NotBlack(Rgb{Clamp255(c.r * percent / 100.0), Clamp255(c.g * percent / 100.0),
@@ -222,7 +229,7 @@ Picture CellSheet(int w, int h, int cellW, int cellH, const std::string& title, 
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             const int i = r * columns + c;
-            const Rgb face = Mix(tint, WheelColour(i), 0.35);
+            const Rgb face = MixFraction(tint, WheelColour(i), 0.35);
             const int x = c * cellW, y = r * cellH;
             const int cut = std::min(cellW, cellH) / 6;
             FillRounded(p, x + 1, y + 1, cellW - 2, cellH - 2, cut, Shade(face, 130));

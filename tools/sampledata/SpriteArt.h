@@ -15,6 +15,8 @@ namespace sampledata::art {
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
+// a with percent of b mixed in (0: a, 100: b), each channel rounded down.
+Rgb Mix(Rgb a, Rgb b, int percent);
 // c brightened (percent > 100) or darkened, never to pure black.
 Rgb Shade(Rgb c, int percent);
 // Colour i of a fixed wheel of clearly different, non-black colours.

@@ -8,22 +8,17 @@
 #include <string>
 
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SpriteArt.h"
 
 namespace {
 
 using sampledata::Picture;
 using sampledata::Rgb;
 using sampledata::SampleSet;
+using sampledata::art::Mix;
 
 constexpr Rgb kInk{255, 255, 255};
 constexpr int kGridTop = 16;  // a six-piece grid starts 16 rows above the screen
-
-Rgb Mix(Rgb a, Rgb b, int percent) {
-    auto channel = [percent](uint8_t x, uint8_t y) {
-        return static_cast<uint8_t>((x * (100 - percent) + y * percent) / 100);
-    };
-    return Rgb{channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
-}
 
 Rgb Hue(int i) {
     static constexpr Rgb kWheel[12] = {{220, 90, 80},  {230, 150, 70}, {220, 210, 80},  {150, 210, 80},

@@ -7,24 +7,19 @@
 #include <string>
 
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SpriteArt.h"
 
 namespace {
 
 using sampledata::Picture;
 using sampledata::Rgb;
+using sampledata::art::Mix;
 
 constexpr double kPi = 3.14159265358979323846;
 
 // A frame picture is drawn as a grid of six pieces whose top edge lies 16 rows above the screen:
 // canvas row = screen row + 16.
 constexpr int kGridTop = 16;
-
-Rgb Mix(Rgb a, Rgb b, int percent) {
-    auto channel = [percent](uint8_t x, uint8_t y) {
-        return static_cast<uint8_t>((x * (100 - percent) + y * percent) / 100);
-    };
-    return Rgb{channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
-}
 
 // A clearly coloured hue of a 29-step wheel, never black.
 Rgb Hue(int i) {
