@@ -12,6 +12,13 @@ int SinTable(int angle);
 // outside the range is undefined, and the flight maths can produce such values near the axes.
 int TruncToInt(double value);
 
+// The remainder of value by a positive modulus in 0 .. modulus - 1, also for a negative value
+// (scrolls and frame counters run both ways).
+constexpr int PosMod(int value, int modulus) {
+    const int r = value % modulus;
+    return r < 0 ? r + modulus : r;
+}
+
 // Angles of 2^20 units a turn: taken modulo 2^20 and sign-extended from 20 bits.
 constexpr int kAngleTurn = 1 << 20;
 constexpr int SignExtendAngle(int angle) {

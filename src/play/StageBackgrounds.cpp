@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kKey = 1, kNoKey = 0;
 
-int PosMod(int value, int modulus) {
-    const int r = value % modulus;
-    return r < 0 ? r + modulus : r;
-}
-
 int Cos(int angle) {
     return SinTable(angle + 1024);
 }

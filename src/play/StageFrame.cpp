@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "src/base/GameMath.h"
 #include "src/base/GrpSystem.h"
 #include "src/base/SixPiecePicture.h"
 #include "src/play/CPlayerField.h"
@@ -22,11 +23,6 @@ int s_special = -1;
 
 int BoardVariant() {
     return std::clamp(g_stage.boardVariant, 0, 2);
-}
-
-int PosMod(int value, int modulus) {
-    const int r = value % modulus;
-    return r < 0 ? r + modulus : r;
 }
 
 // The frame picture of the row: a theme's for this board variant, a special row's only one.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "src/base/GameMath.h"
 #include "src/base/GrpSystem.h"
 #include "src/base/SixPiecePicture.h"
 #include "src/play/CStage.h"
@@ -16,11 +17,6 @@ constexpr float kMaskDepth = 300.0f;
 
 int BoardVariant() {
     return std::clamp(g_stage.boardVariant, 0, 2);
-}
-
-int PosMod(int value, int modulus) {
-    const int r = value % modulus;
-    return r < 0 ? r + modulus : r;
 }
 
 // A sprite turned about its centre by its angle, which then advances by its speed.

@@ -113,6 +113,11 @@ TEST(Maths, AnglesWrapTwentyBits) {
     EXPECT_EQ(AngleOfVector(0.0, -1.0), 0x80000);
 }
 
+TEST(Maths, PosModStaysInRangeForNegativeValues) {
+    const int cases[][3] = {{5, 3, 2}, {-1, 3, 2}, {-3, 3, 0}, {-1009, 1024, 15}, {0, 148, 0}, {148, 148, 0}};
+    for (const auto& c : cases) EXPECT_EQ(PosMod(c[0], c[1]), c[2]) << c[0] << " mod " << c[1];
+}
+
 TEST(Maths, MatrixHelpers) {
     Matrix4 m;
     const Vec4 same = Vec3TransformCoord(m, 3.0f, -4.0f, 5.0f);
