@@ -21,14 +21,10 @@ constexpr int kKeyed = 1;
 const StageFrameDesc* s_row = &g_frameThemeRows[0];
 int s_special = -1;
 
-int BoardVariant() {
-    return std::clamp(g_stage.boardVariant, 0, 2);
-}
-
 // The frame picture of the row: a theme's for this board variant, a special row's only one.
 const char* FramePicture() {
     const bool theme = s_row >= g_frameThemeRows && s_row < g_frameThemeRows + kFrameThemeCount;
-    return s_row->pictures[theme ? 2 + BoardVariant() : 2];
+    return s_row->pictures[theme ? 2 + FrameBoardVariant() : 2];
 }
 
 int LoadLinePieces() {
@@ -163,6 +159,10 @@ FrameCallbacks g_frameCallbacks;
 FrameDecoState g_frameDecoState[2];
 
 // --- choice and binding -----------------------------------------------------------------------
+
+int FrameBoardVariant() {
+    return std::clamp(g_stage.boardVariant, 0, 2);
+}
 
 int GetFrameTheme() {
     static constexpr int8_t kCourse1[27] = {0,  1,  21, 3,  14, 18, 10, 16, 6, 9, 15, 20, 4, 24,

@@ -77,6 +77,8 @@ const StageFrameDesc* ChooseStageFrame();
 const StageFrameDesc* BoundStageFrame();
 // 0-28: the theme of a 1P PUZZLE round by course and area, a CHALLENGE round's drawn theme.
 int GetFrameTheme();
+// The round's board variant, 0-2, that picks a theme's frame picture and places its ornaments.
+int FrameBoardVariant();
 
 // Copies the chosen row's callbacks into the set and loads its pictures (0 when one fails);
 // then starts the field's state from its reset, the moving lines from scroll 0. 1/0.

@@ -15,10 +15,6 @@ namespace {
 constexpr int kCentreX = 320, kCentreY = 240;
 constexpr float kMaskDepth = 300.0f;
 
-int BoardVariant() {
-    return std::clamp(g_stage.boardVariant, 0, 2);
-}
-
 // A sprite turned about its centre by its angle, which then advances by its speed.
 void DrawSpinning(int x, int y, int32_t& angle, int speed, int slot, const KezRect& source, int layer) {
     GrpDrawSpriteRot(x, y, GrpAngleToRadians(angle), slot, &source, layer);
@@ -73,7 +69,7 @@ void DrawDisc(int x, int y, int angle, int firstSlot, const DiscPiece* pieces, i
 void DrawFrameTheme8(FrameDecoState& state) {
     static constexpr int kX[3] = {272, 176, 128};
     static constexpr KezRect kSource{0, 0, 32, 32};
-    const int x = kX[BoardVariant()];
+    const int x = kX[FrameBoardVariant()];
     static constexpr struct {
         int side, y, speed;
     } kSprites[4] = {{1, 200, 8192}, {-1, 200, -8192}, {1, -184, -8192}, {-1, -184, 8192}};
@@ -96,7 +92,7 @@ void DrawFrameTheme12(FrameDecoState& state) {
     static constexpr int kSpeed[8] = {-1536, 256, -768, 128, -1536, -256, 768, -128};
     // On the widest board the discs show only inside two side bars.
     static constexpr KezRect kMasks[2] = {{0, 80, 32, 400}, {609, 80, 640, 400}};
-    const int variant = BoardVariant();
+    const int variant = FrameBoardVariant();
     for (int disc = 0; disc < 8; ++disc) {
         const bool right = disc < 4;
         const int shift = variant == 0 ? 0 : 24;
@@ -113,7 +109,7 @@ void DrawFrameTheme12(FrameDecoState& state) {
 void DrawFrameDiscs(FrameDecoState& state) {
     static constexpr int kX[3] = {424, 328, 280};
     const bool theme13 = BoundStageFrame() == &g_frameThemeRows[13];
-    const int x = kX[BoardVariant()];
+    const int x = kX[FrameBoardVariant()];
     // Right pair: front and back; left pair likewise. Theme 26 has one picture a disc, theme 13
     // three pieces of a four-piece set.
     static constexpr int kSpeed[2][2] = {{2048, 4096}, {-2048, -4096}};
@@ -160,7 +156,7 @@ void DrawFrameTheme15(FrameDecoState& state) {
     static constexpr int kYs[5] = {-160, -80, 0, 80, 160};
     static constexpr KezRect kSource{0, 0, 80, 80};
 
-    const int variant = BoardVariant();
+    const int variant = FrameBoardVariant();
     Gear gears[10];
     const KezRect* masks = kWideMasks;
     if (variant == 0) {
@@ -194,7 +190,7 @@ void DrawFrameTheme15(FrameDecoState& state) {
 void DrawFrameTheme21(FrameDecoState& state) {
     static constexpr int kX[3] = {340, 244, 224};
     static constexpr KezRect kSource{0, 0, 136, 148};
-    const int x = kX[BoardVariant()];
+    const int x = kX[FrameBoardVariant()];
     for (int column = 0; column < 2; ++column) {
         const int s = state.columnScroll[column];
         for (int k = 0; k < 5; ++k) {
