@@ -54,9 +54,9 @@ TEST(SampleDataTest, WritesArchivesWhoseEveryEntryIsReachableAndEveryPictureDeco
 TEST(SampleDataTest, EveryRunGivesTheSameBytes) {
     testkit::TempDir dir;
     std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(".", &error)) << error;
+    ASSERT_TRUE(sampledata::WriteSampleData("run", &error)) << error;  // a folder it makes
     for (const char* file : {"Plink.kez", "PlinkBGM.kez"}) {
-        const std::vector<unsigned char> here = testkit::ReadFileBytes(file);
+        const std::vector<unsigned char> here = testkit::ReadFileBytes(std::string("run/") + file);
         const std::vector<unsigned char> built = testkit::ReadFileBytes(testkit::SamplePath(file));
         ASSERT_FALSE(here.empty()) << file;
         EXPECT_EQ(here.size(), built.size()) << file;
