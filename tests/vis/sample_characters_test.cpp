@@ -77,4 +77,38 @@ TEST(SampleCharactersTest, EveryPictureAndSampleIsThereAndFitsItsFrames) {
     GrpTerm();
 }
 
+// The effects add these pictures to the screen cell by cell: a cell whose edge is not black
+// shows its square over the field.
+TEST(SampleEffectArtTest, PicturesDrawnAdditivelyAreBlackAtTheirCellsEdges) {
+    testkit::TempDir dir;
+    ASSERT_TRUE(testkit::CopySample("Plink.kez"));
+    KezArc arc;
+    ASSERT_EQ(arc.Open("Plink.kez"), 1);
+    const struct {
+        const char* name;
+        int cell;  // square cells from the top-left
+        int cells;
+    } cases[] = {{"bkiraa01", 32, 1}, {"bkiraa02", 32, 1}, {"bektkr00", 40, 8}, {"bdekaa00_f", 96, 1}};
+    for (const auto& c : cases) {
+        CCGDat picture;
+        ASSERT_EQ(picture.Load(&arc, (std::string(c.name) + ".keh").c_str()), 0) << c.name;
+        const int perRow = picture.GetWidth() / c.cell;
+        ASSERT_GT(perRow, 0) << c.name;
+        for (int k = 0; k < c.cells; ++k) {
+            const int left = c.cell * (k % perRow), top = c.cell * (k / perRow);
+            ASSERT_LE(top + c.cell, picture.GetHeight()) << c.name << " cell " << k;
+            int edge = 0, ink = 0;
+            for (int y = top; y < top + c.cell; ++y)
+                for (int x = left; x < left + c.cell; ++x) {
+                    const uint8_t* p = picture.GetPixels() + y * picture.GetPitch() + 2 * x;
+                    if ((p[0] | p[1]) == 0) continue;
+                    ++ink;
+                    if (x == left || y == top || x == left + c.cell - 1 || y == top + c.cell - 1) ++edge;
+                }
+            EXPECT_GT(ink, 0) << c.name << " cell " << k;
+            EXPECT_EQ(edge, 0) << c.name << " cell " << k;
+        }
+    }
+}
+
 }  // namespace

@@ -61,7 +61,7 @@ void AddGiants(SampleSet& set) {
         set.AddImage("bdekaa00_" + std::to_string(n), gloss);
     }
     Picture glow(96, 96);
-    for (int r = 36; r > 0; r -= 4) FillDisc(glow, 36, 34, r, Shade({250, 250, 250}, 100 - 2 * r));
+    for (int r = 32; r > 0; r -= 4) FillDisc(glow, 36, 34, r, Shade({250, 250, 250}, 100 - 2 * r));
     set.AddImage("bdekaa00_f", glow);
 
     // Faces: 80 x 64 cells in a 2 x 2 block, then two 80 x 56 hop faces beside them.
@@ -278,12 +278,25 @@ void AddEffects(SampleSet& set) {
         set.AddImage("bwarea_" + std::to_string(n), ring);
     }
 
+    // The twinkles and the ripple are added to the screen: four-point stars and rings on black,
+    // clear of their cells' edges, so that no square of a cell shows.
     for (int k = 1; k <= 2; ++k) {
         Picture twinkle(32, 32);
-        FillDiamond(twinkle, 16, 16, 6 + 6 * k, {255, 255, 200});
+        const double arm = 6 + 4 * k, waist = 2 + k;
+        FillTriangle(twinkle, 16, 16 - arm, 16 + waist, 16, 16 - waist, 16, {255, 250, 200});
+        FillTriangle(twinkle, 16, 16 + arm, 16 + waist, 16, 16 - waist, 16, {255, 250, 200});
+        FillTriangle(twinkle, 16 - arm, 16, 16, 16 - waist, 16, 16 + waist, {255, 250, 200});
+        FillTriangle(twinkle, 16 + arm, 16, 16, 16 - waist, 16, 16 + waist, {255, 250, 200});
         set.AddImage("bkiraa0" + std::to_string(k), twinkle);
     }
-    set.AddImage("bektkr00", CellSheet(120, 120, 40, 40, "bektkr00", {120, 220, 250}));
+    // Eight frames of a ring spreading out in 40 x 40 cells, three a row.
+    Picture ripple(120, 120);
+    for (int f = 0; f < 8; ++f) {
+        const double outer = 5 + 2 * f;
+        FillRing(ripple, 40 * (f % 3) + 20, 40 * (f / 3) + 20, outer, outer - 3,
+                 Shade({120, 220, 250}, 100 - 6 * f));
+    }
+    set.AddImage("bektkr00", ripple);
     set.AddImage("beyokok0", [] {
         Picture p(80, 64);
         FillDisc(p, 12, 12, 11, {255, 200, 120});
