@@ -20,17 +20,17 @@ void PutLe32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 std::string SystemReason() {
     return std::strerror(errno);
 }
 
 }  // namespace
+
+std::string EntryKey(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
 
 std::string CheckEntryName(const std::string& name) {
     if (name.empty()) return "empty entry name";
@@ -52,7 +52,7 @@ bool BuildArchive(const std::vector<ArchiveEntry>& entries, std::vector<uint8_t>
             *error = "\"" + e.name + "\": " + why;
             return false;
         }
-        if (!seen.insert(LowerAscii(e.name)).second) {
+        if (!seen.insert(EntryKey(e.name)).second) {
             *error = "\"" + e.name + "\": a second entry of that name (names are matched ignoring case)";
             return false;
         }

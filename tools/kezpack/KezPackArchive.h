@@ -20,6 +20,10 @@ constexpr uint64_t kMaxArchiveBytes = 0x7FFFFFFF;
 // reason.
 std::string CheckEntryName(const std::string& name);
 
+// The name as the game matches it: ASCII letters folded to lower case, so two names with the
+// same key are one entry to the game.
+std::string EntryKey(std::string name);
+
 // Lays out the archive with the entries' data in the given order. False, with the reason, for a
 // bad name, two names equal ignoring case (the second could never be found) or an archive that
 // would be too large.

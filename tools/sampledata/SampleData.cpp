@@ -37,12 +37,6 @@ std::vector<std::string>& RegistryClashes() {
     return clashes;
 }
 
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 }  // namespace
 
 Registrar::Registrar(const char* name, Generator generator, Order order) {
@@ -63,9 +57,10 @@ void SampleSet::Add(std::vector<kezpack::ArchiveEntry>& archive, const char* arc
                     const std::string& name, std::vector<uint8_t> bytes) {
     std::string why = kezpack::CheckEntryName(name);
     if (why.empty()) {
-        std::string key = LowerAscii(name);
-        auto same = std::find_if(archive.begin(), archive.end(),
-                                 [&](const kezpack::ArchiveEntry& e) { return LowerAscii(e.name) == key; });
+        std::string key = kezpack::EntryKey(name);
+        auto same = std::find_if(archive.begin(), archive.end(), [&](const kezpack::ArchiveEntry& e) {
+            return kezpack::EntryKey(e.name) == key;
+        });
         if (same != archive.end())
             why = "already in " + std::string(archiveName) + " (names are matched ignoring case)";
     }
@@ -101,9 +96,10 @@ void SampleSet::AddDerivedImage(const std::string& name, const std::string& of, 
 void SampleSet::AddDerivedImages() {
     for (const Derived& d : derived_) {
         SetGenerator(d.generator);
-        const std::string key = LowerAscii(d.of + ".keh");
-        auto source = std::find_if(data_.begin(), data_.end(),
-                                   [&](const kezpack::ArchiveEntry& e) { return LowerAscii(e.name) == key; });
+        const std::string key = kezpack::EntryKey(d.of + ".keh");
+        auto source = std::find_if(data_.begin(), data_.end(), [&](const kezpack::ArchiveEntry& e) {
+            return kezpack::EntryKey(e.name) == key;
+        });
         if (source == data_.end()) {
             Fail("picture \"" + d.name + "\" is made from \"" + d.of + "\", which no generator adds");
             continue;
