@@ -333,22 +333,26 @@ bool WipeClosed() {
     return true;
 }
 
-int PhasePuzzleCleared() {
-    int& sub = M().subCounter;
-    if (sub < kClearedWipe) {
-        GameStep();
+// A frame of play on the way out of a round: the sub-counter counts up to wipeAt, where the
+// closing wipe starts; true on the frame the wipe has closed, the sub-counter then past wipeAt.
+bool PlayIntoClosingWipe(int& sub, int wipeAt) {
+    GameStep();
+    if (sub < wipeAt) {
         sub += 1;
-        return kOk;
+        return false;
     }
-    if (sub == kClearedWipe) {
-        GameStep();
+    if (sub == wipeAt) {
         StartWipe(&M().wipeStatus, 1);
         sub += 1;
-        return kOk;
+        return false;
     }
-    if (sub == kClearedWipeWait) {
-        GameStep();
-        if (!WipeClosed()) return kOk;
+    return WipeClosed();
+}
+
+int PhasePuzzleCleared() {
+    int& sub = M().subCounter;
+    if (sub <= kClearedWipeWait) {
+        if (!PlayIntoClosingWipe(sub, kClearedWipe)) return kOk;
         StopBGM();
         sub = kClearedResult;
         // The screen's first frame is taken here; what it reports is seen from the next one on.
@@ -381,13 +385,8 @@ int PhaseCpuRoundEnd() {
             GameStep();
             return kOk;
         case kCpuWipe:
-            GameStep();
-            StartWipe(&M().wipeStatus, 1);
-            sub += 1;
-            return kOk;
         case kCpuWipeWait:
-            GameStep();
-            if (!WipeClosed()) return kOk;
+            if (!PlayIntoClosingWipe(sub, kCpuWipe)) return kOk;
             sub = kCpuResult;
             StopBGM();
             g_grpDrawSkip = 1;
@@ -459,14 +458,7 @@ int PhaseBattleRoundEnd() {
         GameStep();
         return kOk;
     }
-    if (sub == kCaptionStart + 1) {
-        GameStep();
-        StartWipe(&M().wipeStatus, 1);
-        sub += 1;
-        return kOk;
-    }
-    GameStep();
-    if (!WipeClosed()) return kOk;
+    if (!PlayIntoClosingWipe(sub, kCaptionStart + 1)) return kOk;
     StopBGM();
     if (Restart() != kOk) return kFailed;
     StartWipe(&M().wipeStatus, 0);
@@ -588,20 +580,8 @@ int PhaseEnding() {
 
 int PhaseChallengeEnd() {
     int& sub = M().subCounter;
-    if (sub < kChallengeWipe) {
-        GameStep();
-        sub += 1;
-        return kOk;
-    }
-    if (sub == kChallengeWipe) {
-        GameStep();
-        StartWipe(&M().wipeStatus, 1);
-        sub += 1;
-        return kOk;
-    }
-    if (sub == kChallengeWipeWait) {
-        GameStep();
-        if (!WipeClosed()) return kOk;
+    if (sub <= kChallengeWipeWait) {
+        if (!PlayIntoClosingWipe(sub, kChallengeWipe)) return kOk;
         sub = kChallengeWipeWait + 1;
         StopBGM();
         g_grpDrawSkip = 1;
