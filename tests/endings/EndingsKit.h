@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <initializer_list>
-#include <set>
 #include <vector>
 
 #include "src/base/GrpSystem.h"

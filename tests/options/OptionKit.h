@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <initializer_list>
-#include <set>
+#include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <set>
 #include <vector>
 
 #include "src/base/GrpSystem.h"

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <set>
 #include <string>
 #include <vector>
 
