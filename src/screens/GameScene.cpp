@@ -361,29 +361,41 @@ int PhasePuzzleCleared() {
     return TakeRoundClearResult(Screen(g_matchScreens.runRoundClearScreen, 0));
 }
 
-int PhaseCpuRoundEnd() {
-    int& sub = M().subCounter;
-    if (sub < kCpuCaption) {
+// A battle round's end: frames of play up to captionAt, then the round-end caption over the
+// play. When it has finished the sub-counter moves on, and the continue question follows if the
+// match is over for the player.
+void PlayRoundEndCaption(int& sub, int captionAt, bool (*matchOver)()) {
+    if (sub < captionAt) {
         GameStep();
         sub += 1;
-        if (sub == kCpuCaption) {
+        if (sub == captionAt) {
             g_stage.captionStatus = 0;
             Screen(g_matchScreens.playLetterBanner, 1);
         }
+        return;
+    }
+    if (Screen(g_matchScreens.playLetterBanner, 0)) {
+        sub += 1;
+        if (matchOver()) {
+            g_stage.continueAnswer = 0;
+            M().continueStarted = 0;
+            M().phase = kPhaseContinue;
+        }
+    }
+    GameStep();
+}
+
+bool LostToTheCpu() {
+    return (g_stage.loser & 1) == 0;
+}
+
+int PhaseCpuRoundEnd() {
+    int& sub = M().subCounter;
+    if (sub <= kCpuCaption) {
+        PlayRoundEndCaption(sub, kCpuCaption, LostToTheCpu);
         return kOk;
     }
     switch (sub) {
-        case kCpuCaption:
-            if (Screen(g_matchScreens.playLetterBanner, 0)) {
-                sub += 1;
-                if ((g_stage.loser & 1) == 0) {
-                    g_stage.continueAnswer = 0;
-                    M().continueStarted = 0;
-                    M().phase = kPhaseContinue;
-                }
-            }
-            GameStep();
-            return kOk;
         case kCpuWipe:
         case kCpuWipeWait:
             if (!PlayIntoClosingWipe(sub, kCpuWipe)) return kOk;
@@ -437,25 +449,8 @@ bool MatchDecided() {
 
 int PhaseBattleRoundEnd() {
     int& sub = M().subCounter;
-    if (sub < kCaptionStart) {
-        GameStep();
-        sub += 1;
-        if (sub == kCaptionStart) {
-            g_stage.captionStatus = 0;
-            Screen(g_matchScreens.playLetterBanner, 1);
-        }
-        return kOk;
-    }
-    if (sub == kCaptionStart) {
-        if (Screen(g_matchScreens.playLetterBanner, 0)) {
-            sub += 1;
-            if (MatchDecided()) {
-                g_stage.continueAnswer = 0;
-                M().continueStarted = 0;
-                M().phase = kPhaseContinue;
-            }
-        }
-        GameStep();
+    if (sub <= kCaptionStart) {
+        PlayRoundEndCaption(sub, kCaptionStart, MatchDecided);
         return kOk;
     }
     if (!PlayIntoClosingWipe(sub, kCaptionStart + 1)) return kOk;
