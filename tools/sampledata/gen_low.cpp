@@ -6,7 +6,8 @@
 // turns in software (it loads them into system memory) are padded with black to planes whose sides
 // are powers of two, the picture kept at the top-left so that its cells keep their places: the
 // turning blit wraps its reads at the plane's edges and needs such planes, black around the
-// picture being the colour key.
+// picture being the colour key. Where the 16-bit build cuts other cells than the game does (it
+// cannot mirror, tint or spin a blit), the picture is remade to hold those cells.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
