@@ -5,6 +5,7 @@
 
 #include "src/base/GameMath.h"
 #include "src/base/GrpSystem.h"
+#include "src/play/CBubblePool.h"
 #include "src/play/CPlayerField.h"
 #include "src/play/CShooter.h"
 #include "src/play/CStage.h"
@@ -78,11 +79,7 @@ void CShooter::DrawGuideLine() {
     }
     for (int step = 0; step < kTraceStepsPerFrame && idleFrames < kTraceIdleLimit && !path.done; ++step) {
         MovingBubble& m = guideTrace;
-        const double a = AngleToRadians(m.angle);
-        m.prevX = m.x;
-        m.prevY = m.y;
-        m.x += TruncToInt(std::cos(a) * m.speed);
-        m.y += TruncToInt(std::sin(a) * m.speed);
+        StepShot(m);
         const ShotHit* hit = field->FlyShot(m, CPlayerField::kFlySimulate | CPlayerField::kFlyTrace);
         calcLastTickClock();
         if (hit && (hit->type == kHitLandLine || hit->type == kHitBubble)) {

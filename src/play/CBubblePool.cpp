@@ -105,12 +105,16 @@ void CBubblePool::UpdateShot(MovingBubble& m) {
         const int id = a < 0xA0000 ? 47 : (a <= 0xE0000 ? 48 : 49);
         FieldEvents().SpawnFieldEffect(id, field.PixelX(m.x), field.PixelY(m.y));
     }
+    StepShot(m);
+    m.counter += 1;
+}
+
+void StepShot(MovingBubble& m) {
     const double theta = AngleToRadians(m.angle);
     m.prevX = m.x;
     m.prevY = m.y;
     m.x += TruncToInt(std::cos(theta) * m.speed);
     m.y += TruncToInt(std::sin(theta) * m.speed);
-    m.counter += 1;
 }
 
 void CBubblePool::UpdateAttack(MovingBubble& m) {

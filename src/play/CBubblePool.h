@@ -27,3 +27,7 @@ private:
     void UpdateAttack(MovingBubble& m);
     void UpdateCollect(MovingBubble& m);
 };
+
+// A shot's straight step of one update: the place it leaves is kept, then it moves its speed
+// along its angle, each axis truncated. The aiming guide flies its trace with the same step.
+void StepShot(MovingBubble& m);
