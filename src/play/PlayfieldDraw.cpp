@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "src/base/FrameCounters.h"
+#include "src/base/GameBuild.h"
 #include "src/base/GameMath.h"
 #include "src/base/GrpSystem.h"
 #include "src/play/CFieldEvents.h"
@@ -579,6 +580,8 @@ void CBubblePool::Draw() {
 
 void CPlayerField::DrawBacking() {
     DrawStageOutline();
+    // The 16-bit build cannot shade: the field shows the whole-screen picture behind it as it is.
+    if (GameIs16Bit()) return;
     int alpha = kBackingDefaultAlpha;
     if (g_stage.gameType == kGame1PPuzzle && (g_stage.course == 1 || g_stage.course == 2) &&
         g_stage.area >= 0 && g_stage.area < 27)

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <numbers>
 
+#include "src/base/GameBuild.h"
 #include "src/base/GameMath.h"
 #include "src/base/GrpSystem.h"
 #include "src/base/SixPiecePicture.h"
+#include "src/dd16/WholeScreenBG.h"
 #include "src/play/CPlayerField.h"
 #include "src/play/CStage.h"
 
@@ -46,6 +48,19 @@ int LoadSingles(int firstPicture, int count, int firstSlot) {
     for (int i = 0; i < count; ++i)
         if (!GrpLoadTexture(firstSlot + i, nullptr, s_row->pictures[firstPicture + i], kKeyed)) return 0;
     return 1;
+}
+
+// The 16-bit build's frame is part of its whole-screen match picture: the binding loads that
+// picture and the line pieces into slots of their own, and no row's pictures or ornaments.
+constexpr int kLineMoveSlot16 = 145, kObjectSlot16 = 146;
+
+int LineMoveSlot() {
+    return GameIs16Bit() ? kLineMoveSlot16 : kFrameSlotLineMove;
+}
+
+int LoadWholeScreenFrame() {
+    return GrpLoadTexture(kLineMoveSlot16, nullptr, "linemove", kKeyed) &&
+           GrpLoadTexture(kObjectSlot16, nullptr, "low_frobj001", kKeyed) && LoadMatchBG();
 }
 
 // Field geometry in screen pixels from a point relative to the field origin.
@@ -203,16 +218,19 @@ int BindStageFrame(FrameCallbacks& callbacks, FrameDecoState& state, CPlayerFiel
                     ? static_cast<int>(s_row - g_frameSpecialRows)
                     : -1;
     callbacks = FrameCallbacks{s_row->load, s_row->reset, s_row->draw};
-    if (!callbacks.load()) return 0;
+    if (GameIs16Bit() ? !LoadWholeScreenFrame() : !callbacks.load()) return 0;
     state.field = &field;
-    callbacks.reset(state);
+    if (!GameIs16Bit()) callbacks.reset(state);
     if (g_stage.movingLineMode != 0) ResetMovingLines(state);
     return 1;
 }
 
 void DrawStageFrame(const FrameCallbacks& callbacks, FrameDecoState& state) {
     if (!state.field) return;
-    if (callbacks.draw) callbacks.draw(state);
+    if (GameIs16Bit())
+        DrawMatchBG();
+    else if (callbacks.draw)
+        callbacks.draw(state);
     DrawDeadlineBar(state);
 }
 
@@ -489,6 +507,6 @@ void DrawDeadlineBar(FrameDecoState& state) {
     GrpFillRect(&bar, 128, &red, kDeadlineLayer);
     const KezRect leftCap{104, 0, 128, 24};
     const KezRect rightCap{56, 0, 80, 24};
-    GrpDrawSprite(left, y + 12, kFrameSlotLineMove, &leftCap, kDeadlineLayer);
-    GrpDrawSprite(right, y + 12, kFrameSlotLineMove, &rightCap, kDeadlineLayer);
+    GrpDrawSprite(left, y + 12, LineMoveSlot(), &leftCap, kDeadlineLayer);
+    GrpDrawSprite(right, y + 12, LineMoveSlot(), &rightCap, kDeadlineLayer);
 }

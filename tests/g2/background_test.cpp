@@ -12,8 +12,10 @@
 #include "src/base/GameBuild.h"
 #include "src/base/ScreenFade.h"
 #include "src/dd16/WholeScreenBG.h"
+#include "src/play/CPlayerField.h"
 #include "src/play/CStage.h"
 #include "src/play/StageBG.h"
+#include "src/play/StageFrame.h"
 #include "testkit/Files.h"
 #include "tools/kezpack/KehEncoder.h"
 #include "tools/kezpack/KezPackArchive.h"
@@ -81,7 +83,8 @@ struct G2Backgrounds : g2test::FrontEnd16 {
         ASSERT_TRUE(GameIs16Bit());
         const std::vector<uint16_t> pixels{1, 2, 3, 4};
         std::vector<kezpack::ArchiveEntry> entries;
-        for (const char* name : {"bg_d_3", "bg_d_1", "bg_vs_10", "bg_r", "bg_0", "bg_a"})
+        for (const char* name :
+             {"bg_d_3", "bg_d_1", "bg_vs_10", "bg_r", "bg_0", "bg_a", "linemove", "low_frobj001"})
             entries.push_back({std::string(name) + ".keh", kezpack::EncodeKeh(2, 2, pixels.data())});
         std::vector<uint8_t> bytes;
         std::string error;
@@ -131,6 +134,39 @@ TEST_F(G2Backgrounds, TheMatchBackgroundLoadsTheRoundsPictureIntoItsPlaneAndDraw
 
     DrawMatchBG();
     EXPECT_EQ(WholeScreenSlot(), kMatchBGSlot);
+}
+
+// The frame lies in the round's whole-screen picture: binding loads that picture and the line
+// pieces, none of the theme's frame pictures, and each field draws the picture and its deadline.
+TEST_F(G2Backgrounds, AFieldsFrameIsTheRoundsWholeScreenPictureWithTheDeadlineBar) {
+    g_stage.gameType = kGame1PPuzzle;
+    g_stage.course = 1;
+    g_stage.area = 3;
+    g_stage.round = 2;
+    CPlayerField field;
+    field.width = 8;
+    ASSERT_EQ(BindFieldFrame(field), 1) << ReportBody();
+    EXPECT_STREQ(PlaneName(kMatchBGSlot), "bg_d_3.keh");
+    EXPECT_STREQ(PlaneName(145), "linemove.keh");
+    EXPECT_STREQ(PlaneName(146), "low_frobj001.keh");
+    for (int slot = kFrameSlotLineMove; slot <= kFrameSlotLast; ++slot)
+        if (slot != 145 && slot != 146) {
+            EXPECT_EQ(PlaneName(slot), nullptr) << "slot " << slot;
+        }
+
+    GrpResetOrder();
+    DrawFieldFrame(field);
+    std::vector<int> slots;
+    for (const DrawOrder16& order : GrpDrawLog16())
+        if (order.entry.type == KEZ_ENTRY_PLAIN) slots.push_back(order.entry.sourceSlot);
+    EXPECT_EQ(slots, (std::vector<int>{kMatchBGSlot, 145, 145}));
+    // Nor does the field's backing shade the picture: a fill would be opaque here.
+    GrpResetOrder();
+    field.DrawBacking();
+    EXPECT_TRUE(GrpDrawLog16().empty());
+
+    g_stage.area = 40;  // no picture for it: the round cannot start
+    EXPECT_EQ(BindFieldFrame(field), 0);
 }
 
 TEST_F(G2Backgrounds, AGameTypeWithoutATableLoadsNothingAndBadFieldsOrAMissingPictureFail) {
