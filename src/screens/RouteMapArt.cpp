@@ -2,6 +2,7 @@
 // areas and marks, and the marker with the character's face on the current node.
 #include <algorithm>
 
+#include "src/base/GameBuild.h"
 #include "src/base/GameMath.h"
 #include "src/base/GrpSystem.h"
 #include "src/screens/RouteMap.h"
@@ -74,6 +75,12 @@ bool OnChosenPath(int node) {
     return false;
 }
 
+// The 16-bit build's map set loads no marks and no arrows: their slots still hold pictures of the
+// screen before.
+bool HasMarksAndArrows() {
+    return !GameIs16Bit();
+}
+
 void UpdateBlink() {
     const int chosen = g_routeNodes[routeNode].branch == 1 ? 1 : 0;
     g_routeView.blink[chosen] = std::min(g_routeView.blink[chosen] + 8, kBlinkMax);
@@ -93,7 +100,7 @@ void DrawLinks(int node, Point here, Point camera, int arrowAlpha) {
         // link mirrors its source instead.
         const KezRect link = b ? KezRect{0, 0, 64, 80} : KezRect{64, 0, 0, 80};
         GrpDrawSpriteBoxTint(mx, my, 64, 80, 128, &shade, kSlotLink, &link, kLayerLinks);
-        if (node == routeNode && n.branch == b) {
+        if (node == routeNode && n.branch == b && HasMarksAndArrows()) {
             // Stored on black without a colour key, like the state marks: added, the black adds
             // nothing.
             const KezRect arrows{0, 0, 64, 64};
@@ -138,7 +145,7 @@ void DrawRouteMap() {
             // The marks are stored on black without a colour key: they are added to the node, and
             // the branch chosen lights up below the current node.
             const int side = node == current.left ? 0 : node == current.right ? 1 : -1;
-            if (side >= 0 || onPath) {
+            if ((side >= 0 || onPath) && HasMarksAndArrows()) {
                 const KezRect mark{0, 0, 64, 64};
                 g_grpRenderState.blend = GRP_BLEND_ADD;
                 GrpDrawSpriteAlpha(side >= 0 ? g_routeView.blink[side] : 128, kSlotStateMark,

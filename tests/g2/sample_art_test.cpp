@@ -16,6 +16,7 @@
 #include "src/play/CharacterArt.h"
 #include "src/play/CStage.h"
 #include "src/play/StageBG.h"
+#include "src/screens/RouteMap.h"
 #include "src/screens/TitleSetSlots.h"
 #include "testkit/Samples.h"
 
@@ -94,6 +95,21 @@ TEST_F(G2SampleArt, EveryWholeScreenBackgroundIsAWholeScreenPicture) {
         EXPECT_EQ(plane.GetWidth(), 640) << name;
         EXPECT_EQ(plane.GetHeight(), 480) << name;
     }
+}
+
+// The mode select loads the map set over its own: the 16-bit map set has no marks and no arrows,
+// and the route map draws none rather than what the title set left in their slots.
+TEST_F(G2SampleArt, TheRouteMapOverTheTitleSetDrawsNoMarksOrArrows) {
+    ASSERT_EQ(LoadTitleTextures(), 1);
+    ASSERT_EQ(LoadMapTextures(), 1);
+    g_stage.gameType = kGame1PPuzzle;
+    BuildRouteMap();
+    CentreRouteMap();
+    GrpResetOrder();
+    DrawRouteMap();
+    EXPECT_NE(GrpLayerHead16(134), nullptr) << "the links";
+    EXPECT_EQ(GrpLayerHead16(135), nullptr) << "arrows";
+    EXPECT_EQ(GrpLayerHead16(137), nullptr) << "state marks";
 }
 
 // Where the game mirrors, tints or spins a picture, the 16-bit build cuts other cells from its
