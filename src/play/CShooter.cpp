@@ -94,11 +94,7 @@ int CShooter::SetupForRound(CPlayerField* f, int p, const CRoundMap* m, int intr
     }
     launcherY = kLauncherY;
     baseX = static_cast<int16_t>(field->width * 256);
-    launcherX = baseX + launcherOffset;
-    shotOriginX = launcherX;
-    shotOriginY = launcherY - kShotOriginAbove;
-    nextSpotX = launcherX + (p == 0 ? kNextSpotAcross : -kNextSpotAcross);
-    nextSpotY = launcherY - kNextSpotAbove;
+    PlaceLauncher();
 
     shotTimer = 0;
     framesSinceShot = kFramesSinceShotAtStart;
@@ -235,6 +231,14 @@ int CShooter::PollFieldReady() {
     return 0;
 }
 
+void CShooter::PlaceLauncher() {
+    launcherX = baseX + launcherOffset;
+    shotOriginX = launcherX;
+    shotOriginY = launcherY - kShotOriginAbove;
+    nextSpotX = launcherX + (player == 0 ? kNextSpotAcross : -kNextSpotAcross);
+    nextSpotY = launcherY - kNextSpotAbove;
+}
+
 void CShooter::UpdateLauncherScroll() {
     if (positionCount > 0) {
         const int target = map ? map->GetPosition(positionIndex) : 0;
@@ -251,11 +255,7 @@ void CShooter::UpdateLauncherScroll() {
             moveState = -2;
         }
     }
-    launcherX = baseX + launcherOffset;
-    shotOriginX = launcherX;
-    shotOriginY = launcherY - kShotOriginAbove;
-    nextSpotX = launcherX + (player == 0 ? kNextSpotAcross : -kNextSpotAcross);
-    nextSpotY = launcherY - kNextSpotAbove;
+    PlaceLauncher();
     if (positionCount > 0) {
         if (moveState >= 0) {
             moveState += 1;

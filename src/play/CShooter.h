@@ -225,6 +225,9 @@ public:
     CShooterLink* GetOpponent() const override { return opponent; }
 
 private:
+    // The launcher at its offset from the base, and the shot's origin and the next bubble's spot
+    // with it.
+    void PlaceLauncher();
     void PrepareNextBubble();
     void ReturnActorToIdle();
     void UpdateDangerReactions();
