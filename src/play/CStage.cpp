@@ -52,6 +52,13 @@ void FixRulesForDemo(int on) {
     s_demoRules = on ? 1 : 0;
 }
 
+bool IsPuzzleAllClear() {
+    constexpr int kLastRound = 4, kLastDepth = 5;
+    if (g_stage.gameType != kGame1PPuzzle || g_stage.round != kLastRound) return false;
+    if (g_stage.course == 0) return g_stage.depth == 0;
+    return (g_stage.course == 1 || g_stage.course == 2) && g_stage.depth == kLastDepth;
+}
+
 void SettleBattleRound() {
     const int loser = g_stage.loser & 1;
     const int winner = 1 - loser;

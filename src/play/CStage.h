@@ -89,6 +89,9 @@ extern CStage g_stage;
 // The gameplay scene's flag for a NO on the continue screen; every round start clears it.
 extern int32_t g_matchContinueDeclined;
 
+// The round just cleared ends a 1P PUZZLE course: the last round of the last route row, or of
+// practice's one area.
+bool IsPuzzleAllClear();
 // CPU BATTLE and 2P BATTLE, when a round has ended: the stage's loser plays the lose animation,
 // the winner the win animation and gets a set won and a total win; a 2P BATTLE round is counted
 // in the battle statistics (CountBattleResult); the battle counter + 1.

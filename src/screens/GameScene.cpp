@@ -64,7 +64,6 @@ enum : int {
     kPuzzleLostWait = 60,
     kCaptionStart = 60,  // frames of play after a battle round before its caption
     kLastRound = 4,
-    kLastDepth = 5,
     kLastOpponent = 9,
     kLastChallengeRound = 4,
     kLastChallengeLevel = 4,
@@ -690,12 +689,6 @@ int EnterGameScene() {
 }
 
 }  // namespace
-
-bool IsPuzzleAllClear() {
-    if (g_stage.gameType != kGame1PPuzzle || g_stage.round != kLastRound) return false;
-    if (g_stage.course == 0) return g_stage.depth == 0;
-    return (g_stage.course == 1 || g_stage.course == 2) && g_stage.depth == kLastDepth;
-}
 
 int32_t GameSceneProc(int32_t phase, int32_t, int32_t) {
     switch (phase) {

@@ -68,7 +68,3 @@ extern MatchScreens g_matchScreens;
 
 // phase 1 enter, 0 one frame, 2 leave; 1 when a load failed (the program ends).
 int32_t GameSceneProc(int32_t phase, int32_t param, int32_t arg);
-
-// The round just cleared ends a 1P PUZZLE course: the last round of the last route row, or of
-// practice's one area.
-bool IsPuzzleAllClear();

@@ -31,7 +31,6 @@ constexpr int kBattleEndFrames = 60;
 constexpr int kPuzzleLostFrames = 60;
 constexpr int kClearedFrames = 240;
 constexpr int kLastRound = 4;
-constexpr int kLastDepth = 5;
 constexpr int kLastLevel = 4;
 
 int SeedCharacter(int seed, int player) {
@@ -178,9 +177,7 @@ bool Runner::NextRound(RoundResult result, std::string* error) {
     switch (type) {
         case kGame1PPuzzle: {
             if (result == RoundResult::kLost) return false;
-            const bool allClear = g_stage.round == kLastRound &&
-                                  (g_stage.course == 0 ? g_stage.depth == 0 : g_stage.depth == kLastDepth);
-            if (allClear) return false;
+            if (IsPuzzleAllClear()) return false;
             // The route map would choose the next area; the run stays in the one it began in.
             nextArea = g_stage.round == kLastRound;
             break;
