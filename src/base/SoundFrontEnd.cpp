@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "kezlib/KezArc.h"
 #include "kezlib/KezReport.h"
 #include "src/base/SaveData.h"
 
@@ -27,6 +28,8 @@ namespace {
 
 constexpr uint32_t kStreamBytes = 88200;  // one second of the device format
 
+const char kSource[] = "src\\base\\SoundFrontEnd";
+
 int g_soundEnabled = 0;
 uint8_t g_seRequests[kSeSlotCount];
 KezArc* g_sampleArchive = nullptr;
@@ -41,6 +44,11 @@ int LoadSample(SeId id, const char* name, uint8_t volume) {
     if (!IsSlot(id) || !name) return 0;
     char entry[64];
     if (std::snprintf(entry, sizeof entry, "%s.sed", name) >= static_cast<int>(sizeof entry)) return 0;
+    // The player reports a damaged sample but not an absent one, which would end the scene unexplained.
+    if (g_sampleArchive && g_sampleArchive->GetSize(entry) < 0) {
+        KezErrorReportF(kSource, __LINE__, "効果音 [ %s ] がアーカイブにありません\n", entry);
+        return 0;
+    }
     if (!g_kezDS.LoadSed(g_sampleArchive, id, entry)) return 0;
     g_kezDS.SetVolume(id, SoundVolumeOf(volume));
     return 1;

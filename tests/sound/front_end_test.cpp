@@ -190,7 +190,11 @@ TEST_F(FrontEnd, LoadGameSEStopsAtTheFirstMissingEntry) {
     std::vector<std::string> names(distinct.begin(), distinct.end());
     OpenArchives(names);
     ASSERT_EQ(SoundSetup(nullptr), 1);
+    const int lines = ReportLines();
     EXPECT_EQ(LoadGameSE(), 0);
+    EXPECT_EQ(ReportLines(), lines + 1) << ReportBody();
+    EXPECT_TRUE(Reported("[src\\base\\SoundFrontEnd(")) << ReportBody();
+    EXPECT_TRUE(Reported("[ Se000003.sed ]")) << ReportBody();
     for (int id = 0; id < 3; ++id) EXPECT_NE(g_kezDS.GetSlotVoice(id), plat::kNoVoice) << id;
     for (int id = 3; id < kSeGameBankCount; ++id) EXPECT_EQ(g_kezDS.GetSlotVoice(id), plat::kNoVoice) << id;
 }
