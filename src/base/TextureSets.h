@@ -34,6 +34,9 @@ extern const char* const EndingPictureNames[kEndingCount];
 
 // The images each loader asks for, in load order (the ending's stage backgrounds apart).
 TextureSet GameTextureSet();
+// The 16-bit build's in-game loader first makes this plane, blank, 640 x 480 and keyed on black:
+// the fields' cells are composed in it and then drawn onto the screen.
+enum : int { kComposePlane16 = 0 };
 TextureSet TitleTextureSet();
 TextureSet OptionTextureSet();
 TextureSet MapTextureSet();

@@ -6,10 +6,12 @@
 #include <new>
 #include <numbers>
 
+#include "src/base/GameBuild.h"
 #include "src/base/GameMath.h"
 #include "src/base/GameRandom.h"
 #include "src/base/GrpSystem.h"
 #include "src/play/CPlayerField.h"
+#include "src/play/InGameSlots.h"
 
 const int PopEffectIdTable[8][2] = {{29, 37}, {30, 38}, {31, 39}, {32, 40},
                                     {34, 42}, {35, 43}, {36, 44}, {33, 41}};
@@ -19,6 +21,9 @@ const int BurstEffectIdTable[8] = {8, 2, 4, 5, 1, 7, 3, 6};
 BeamTrail g_beamTrails[kBeamTrailCount];
 
 namespace {
+
+// The beam heads and the glows as the 16-bit build cuts them from its turned plane.
+constexpr KezRect kTurnedCross16{28, 28, 100, 100};
 
 // Pictures of the in-game texture set.
 enum : int {
@@ -40,7 +45,6 @@ enum : int {
     kSlotComet = 30,        // "bkogekk0"
     kSlotSmoke = 31,        // "h_smoke0"
     kSlotRay = 32,          // "beray00"
-    kSlotGiantFlash = 49,   // "bdekaa00_f"
     kSlotGiant0 = 51,       // "bdekaa00_c" of colour c at 51 + 2c
     kSlotPierce = 80,       // "bkant01"
 };
@@ -250,7 +254,7 @@ int32_t FieldEffect::UpdateRipple() {
         const KezRect source{40 * (cell % 3), 40 * (cell / 3), 40 * (cell % 3) + 40, 40 * (cell / 3) + 40};
         const int degrees = t <= 7 ? 0 : kTurn[std::min(t - 8, 10)];
         const float angle = static_cast<float>(degrees) * std::numbers::pi_v<float> / 180.0f;
-        GrpDrawSpriteRot(ScreenX(x), ScreenY(y), angle, kSlotRipple, &source, layer);
+        GrpDrawSpriteRot(ScreenX(x), ScreenY(y), angle, InGameSlot(kSlotRipple), &source, layer);
     }
     FollowRowPush();
     return EndAt(t, 18);
@@ -271,12 +275,12 @@ int32_t FieldEffect::UpdateWobble() {
         // From frame 7 on the last picture blinks.
         if (k < 7 || k % 2 == 0) {
             const auto& frame = kFrames[std::min(k, 6)];
-            GrpDrawSprite(ScreenX(x), ScreenY(y), frame.slot, &frame.source, layer);
+            GrpDrawSprite(ScreenX(x), ScreenY(y), InGameSlot(frame.slot), &frame.source, layer);
         }
         if (t >= 12) {
-            const KezRect ring{0, 0, 32, 32};
-            GrpDrawSpriteRot(ScreenX(x - 6), ScreenY(y - 6), Radians((t - 12) * (1 << 20) / 44), kSlotCross1,
-                             &ring, layer);
+            const KezRect ring = GameIs16Bit() ? KezRect{8, 8, 56, 56} : KezRect{0, 0, 32, 32};
+            GrpDrawSpriteRot(ScreenX(x - 6), ScreenY(y - 6), Radians((t - 12) * (1 << 20) / 44),
+                             InGameSlot(kSlotCross1), &ring, layer);
         }
     }
     FollowRowPush();
@@ -295,6 +299,7 @@ int32_t FieldEffect::UpdateBurst() {
     const int alpha = t < 40 ? 128 : t < 60 ? 128 + (40 - t) * 128 / 20 : 0;
     const int sx = ScreenX(x), sy = ScreenY(y);
     if (t < 12) {
+        if (GameIs16Bit()) return EndAt(t, 97);  // no blending to burst with
         // Colour 0 is the dark bubble: its burst darkens what lies behind.
         BlendMode blend(id == 8 ? GRP_BLEND_DARKEN : GRP_BLEND_ADD);
         const int f = t < 7 ? t * 80 / 7 + 40 : (t - 7) * 620 / 5 + 120;
@@ -305,19 +310,19 @@ int32_t FieldEffect::UpdateBurst() {
         static constexpr int kSign[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
         for (int q = 0; q < 4; ++q)
             GrpDrawSpriteBoxAlpha(sx + kSign[q][0] * half, sy + kSign[q][1] * half, side, side, alpha,
-                                  kSlotBurstQuarter, &kQuarter[q], layer);
+                                  InGameSlot(kSlotBurstQuarter), &kQuarter[q], layer);
         static constexpr int kRays[12] = {0, 3, 5, 7, 10, 10, 10, 10, 10, 10, 6, 2};
         const KezRect ray{0, 0, 128, 32};
         for (int i = 0; i < kRays[t]; ++i) {
             burst.rayAngle[i] += 11650 / (i + 1);
             // Turned about its left end, which stays on the point.
-            GrpDrawSpriteRotOffsetAlpha(sx, sy, Radians(burst.rayAngle[i]), alpha, kSlotBurstRay, &ray, -64,
-                                        0, layer);
+            GrpDrawSpriteRotOffsetAlpha(sx, sy, Radians(burst.rayAngle[i]), alpha, InGameSlot(kSlotBurstRay),
+                                        &ray, -64, 0, layer);
         }
     } else if (t >= 14) {
         const int d = t - 14;
         const int count = std::min((d / 2) * 4 + 4, 40);
-        const int slot = kSlotGiant0 + 2 * ColourOfBurst(id);
+        const int slot = InGameSlot(kSlotGiant0 + 2 * ColourOfBurst(id));
         const KezRect body{0, 0, 96, 96};
         for (int e = 0; e < count; ++e) {
             const int ring = e / 4, quarter = e & 3;
@@ -327,8 +332,10 @@ int32_t FieldEffect::UpdateBurst() {
             const int cy = sy + ((s * SinTable(g) * 16) >> 12);
             const int size = 6 * s + 16;
             GrpDrawSpriteBoxAlpha(cx, cy, size, size, alpha * 90 / 256, slot, &body, layer);
+            if (GameIs16Bit()) continue;
             BlendMode additive(GRP_BLEND_ADD);
-            GrpDrawSpriteBoxAlpha(cx, cy, size, size, alpha * 90 / 256, kSlotGiantFlash, &body, layer);
+            GrpDrawSpriteBoxAlpha(cx, cy, size, size, alpha * 90 / 256, InGameSlot(kSlotGiantFlash), &body,
+                                  layer);
         }
     }
     return EndAt(t, 97);
@@ -344,14 +351,21 @@ void FieldEffect::InitSparks() {
 
 int32_t FieldEffect::UpdateSparks() {
     KezRect source{64, 64, 104, 80};
-    int slot = kSlotPierce;
+    int slot = InGameSlot(kSlotPierce);
     if (id != 64) {
         const int c = id - 15;
         source = KezRect{32 * (c & 3), 32 * (c / 4), 32 * (c & 3) + 32, 32 * (c / 4) + 32};
-        slot = kSlotSpark;
+        slot = InGameSlot(kSlotSpark);
+        // The 16-bit build cannot spin them: its sheet holds four turned bands, a band 3 frames.
+        if (GameIs16Bit()) {
+            const int band = 64 * ((t / 3) % 4);
+            source.top += band;
+            source.bottom += band;
+        }
     }
-    GrpDrawSpriteRot(ScreenX(x + spark.offsetX), ScreenY(y + spark.offsetY), Radians(t << 16), slot, &source,
-                     layer);
+    if (id != 64 || !GameIs16Bit())
+        GrpDrawSpriteRot(ScreenX(x + spark.offsetX), ScreenY(y + spark.offsetY), Radians(t << 16), slot,
+                         &source, layer);
     spark.offsetX += spark.speedX;
     spark.offsetY += spark.speedY >> 2;
     spark.speedY += 1;
@@ -370,8 +384,10 @@ int32_t FieldEffect::UpdatePopMark() {
     const KezRect zero{0, 48, 12, 64};
     const KezRect digit{13 * k, 48, 13 * k + 13, 64};
     const float cy = static_cast<float>(ScreenY16(y));
-    GrpDrawSpriteAlpha(popMark.alpha, kSlotDigits, static_cast<float>(ScreenX16(x) + 7), cy, &zero, layer);
-    GrpDrawSpriteAlpha(popMark.alpha, kSlotDigits, static_cast<float>(ScreenX16(x) - 7), cy, &digit, layer);
+    GrpDrawSpriteAlpha(popMark.alpha, InGameSlot(kSlotDigits), static_cast<float>(ScreenX16(x) + 7), cy,
+                       &zero, layer);
+    GrpDrawSpriteAlpha(popMark.alpha, InGameSlot(kSlotDigits), static_cast<float>(ScreenX16(x) - 7), cy,
+                       &digit, layer);
     // Rises 3 px a frame at first, slowing to a stop at t = 50.
     y = static_cast<int16_t>(y + t * 48 / 50 - 48);
     if (t >= 30) popMark.alpha = 128 + (30 - t) * 128 / 20;
@@ -399,7 +415,8 @@ int32_t FieldEffect::UpdateScorePopup() {
     for (int i = 0; i < score.count; ++i) {
         const int d = score.digit[i];
         const KezRect source{16 * (d % 5), 24 * (d / 5), 16 * (d % 5) + 16, 24 * (d / 5) + 24};
-        GrpDrawSprite(ScreenX(score.x[i] - 16 * i), ScreenY(score.y[i]), kSlotDigits, &source, layer);
+        GrpDrawSprite(ScreenX(score.x[i] - 16 * i), ScreenY(score.y[i]), InGameSlot(kSlotDigits), &source,
+                      layer);
     }
     // Each digit rises 120 px in 16 frames, the leftmost first, the next 4 frames later.
     for (int i = 0; i < score.count; ++i) {
@@ -414,7 +431,7 @@ int32_t FieldEffect::UpdateScorePopup() {
 }
 
 int32_t FieldEffect::UpdatePopRing() {
-    const int slot = kSlotColourArea + ColourOfFamilyId(id - 29);
+    const int slot = InGameSlot(kSlotColourArea + ColourOfFamilyId(id - 29));
     const int column = (t / 3) % 3, row = t / 9;
     const KezRect source{64 * column, 64 * row, 64 * column + 57, 64 * row + 57};
     GrpDrawSprite(ScreenX(x), ScreenY(y), slot, &source, layer);
@@ -436,7 +453,7 @@ void FieldEffect::InitPopShards() {
 
 int32_t FieldEffect::UpdatePopShards() {
     BlendMode additive(GRP_BLEND_ADD);
-    const int slot = kSlotColourArea + ColourOfFamilyId(id - 37);
+    const int slot = InGameSlot(kSlotColourArea + ColourOfFamilyId(id - 37));
     if (t < 10 || (t > 24 && t < 50)) {
         for (int i = 0; i < 3; ++i) {
             if (shards.twinkle[i] != 0) continue;
@@ -456,7 +473,9 @@ int32_t FieldEffect::UpdatePopShards() {
         }
         static constexpr KezRect kOwn{192, 0, 224, 32};
         static constexpr KezRect kStar{0, 0, 32, 32};
-        const int twinkleSlot = state <= 3 ? slot : state <= 6 ? kSlotTwinkle1 : kSlotTwinkle2;
+        const int twinkleSlot = state <= 3   ? slot
+                                : state <= 6 ? InGameSlot(kSlotTwinkle1)
+                                             : InGameSlot(kSlotTwinkle2);
         GrpDrawSprite(ScreenX(x + shards.twinkleX[i]), ScreenY(y + shards.twinkleY[i]), twinkleSlot,
                       state <= 3 ? &kOwn : &kStar, layer);
         state = static_cast<int8_t>(state + 1);
@@ -504,9 +523,9 @@ int32_t FieldEffect::UpdateLaunchPuff() {
     static constexpr KezRect kSmall{16, 0, 24, 8};
     const int alpha = 127 - t * 127 / 90;
     for (int i = 0; i < 3; ++i)
-        GrpDrawSpriteAlpha(alpha, kSlotPuff, static_cast<float>(ScreenX(x + puffs.offsetX[i] / 16)),
-                           static_cast<float>(ScreenY(y + puffs.offsetY[i] / 16)), i == 0 ? &kBig : &kSmall,
-                           layer);
+        GrpDrawSpriteAlpha(
+            alpha, InGameSlot(kSlotPuff), static_cast<float>(ScreenX(x + puffs.offsetX[i] / 16)),
+            static_cast<float>(ScreenY(y + puffs.offsetY[i] / 16)), i == 0 ? &kBig : &kSmall, layer);
     // 4 px a frame for the first frames, then 1 px, wandering.
     const int shift = t < 4 ? 6 : 8;
     for (int i = 0; i < 3; ++i) {
@@ -543,7 +562,7 @@ int FieldEffect::DrawQuadChain(int alpha) {
                              trail.corner[3][i].x};
         const float cy[4] = {trail.corner[0][i].y, trail.corner[1][i].y, trail.corner[2][i].y,
                              trail.corner[3][i].y};
-        GrpDrawSpriteQuad(cx, cy, alpha, kSlotRay, &kRay, layer);
+        GrpDrawSpriteQuad(cx, cy, alpha, InGameSlot(kSlotRay), &kRay, layer);
     }
     return 1;
 }
@@ -558,13 +577,13 @@ int32_t FieldEffect::UpdateBeam() {
     if (t <= 5) {
         const int side = (200 - 130 * t / 5) * 48 / 100;
         const KezRect source{48, 48, 96, 96};
-        GrpDrawSpriteBox(tx, ty, side, side, kSlotMark1, &source, layer);
+        GrpDrawSpriteBox(tx, ty, side, side, InGameSlot(kSlotMark1), &source, layer);
     } else if (t < 28) {
         const KezRect source{40, 24, 80, 64};
-        if ((t - 6) % 5 >= 2) GrpDrawSprite(tx, ty, kSlotMark0, &source, layer);
+        if ((t - 6) % 5 >= 2) GrpDrawSprite(tx, ty, InGameSlot(kSlotMark0), &source, layer);
     } else if (t < 38) {
         const KezRect source{0, 0, 48, 48};
-        GrpDrawSprite(tx, ty, kSlotMark1, &source, layer);
+        GrpDrawSprite(tx, ty, InGameSlot(kSlotMark1), &source, layer);
     }
 
     // A near bubble gets a whole sine of weave across the flight, a far one a single arc.
@@ -574,21 +593,21 @@ int32_t FieldEffect::UpdateBeam() {
     const int h = SinTable((t - 9) * 2048 / 21);
     const int weaveX = (beam.signA * u) >> 3, weaveY = (beam.signB * h) >> 2;
 
-    static constexpr KezRect kCross{0, 0, 64, 64};
+    const KezRect cross = GameIs16Bit() ? kTurnedCross16 : KezRect{0, 0, 64, 64};
     if (t >= 9 && t <= 30) {
         // In 1/64: 1.0 at t = 9, about 2.8 at t = 18, then shrinking from 3.0.
         const int scale64 = t < 19 ? (5 * t - 20) * 256 / 100 : (31 - t) * 16;
         const float scale = static_cast<float>(scale64) / 64.0f;
         const int angle = t < 19 ? beam.signA * (t - 9) * (1 << 20) / 30 : beam.signA * (1 << 20) / 3;
         GrpDrawSpriteRotScale(ScreenX16(headX + weaveX), ScreenY16(headY + weaveY), Radians(angle), scale,
-                              kSlotCross0, &kCross, layer);
+                              InGameSlot(kSlotCross0), &cross, layer);
     }
     if (t >= 11 && t <= 32) {
         const int scale64 = t < 21 ? (5 * t - 30) * 256 / 100 : (33 - t) * 16;
         const float scale = static_cast<float>(scale64) / 64.0f;
         const int angle = t < 21 ? beam.signA * (t - 11) * (1 << 20) / 30 : beam.signA * (1 << 20) / 3;
         GrpDrawSpriteRotScale(ScreenX16(beam.headX[1]), ScreenY16(beam.headY[1]), Radians(angle), scale,
-                              kSlotCross0, &kCross, layer);
+                              InGameSlot(kSlotCross0), &cross, layer);
     }
 
     if (t >= 13 && t < 47) {
@@ -596,8 +615,8 @@ int32_t FieldEffect::UpdateBeam() {
         const int width = t < 23 ? (5 * t - 40) * 32 / 100 : (190 - 5 * t) * 32 / 100;
         const int px = ScreenX16(beam.headX[2]), py = ScreenY16(beam.headY[2]);
         const KezRect tail{0, 0, 48, 48};
-        GrpDrawSpriteBoxRotNoOffset(px, py, width, 40, alpha, Radians(trail.headAngle), kSlotMark1, &tail,
-                                    layer);
+        GrpDrawSpriteBoxRotNoOffset(px, py, width, 40, alpha, Radians(trail.headAngle),
+                                    InGameSlot(kSlotMark1), &tail, layer);
         const BeamTrailPoint p{static_cast<float>(px), static_cast<float>(py)};
         const float theta = std::atan2(p.y - trail.last.y, p.x - trail.last.x);
         const float sx = 2.0f * static_cast<float>(width) * std::sin(theta);
@@ -637,14 +656,16 @@ int32_t FieldEffect::UpdateBeam() {
 int32_t FieldEffect::UpdateFlash() {
     BlendMode additive(GRP_BLEND_ADD);
     const int side = (20 - t) * 480 / 100;
-    const KezRect source{0, 0, 32, 32};
-    GrpDrawSpriteBox(ScreenX(x), ScreenY(y), side, side, kSlotCross1, &source, layer);
+    const KezRect source = GameIs16Bit() ? KezRect{16, 16, 48, 48} : KezRect{0, 0, 32, 32};
+    GrpDrawSpriteBox(ScreenX(x), ScreenY(y), side, side, InGameSlot(kSlotCross1), &source, layer);
     return EndAt(t, 10);
 }
 
 void FieldEffect::InitColourTake() {
-    colourTake.left = FieldEffectBox{kSlotRipple, 40, 40, 128, 80, 0, 120, 40};
-    colourTake.right = FieldEffectBox{kSlotRainbowA, 16, 22, 128, 0, 0, 32, 32};
+    colourTake.left =
+        FieldEffectBox{static_cast<int16_t>(InGameSlot(kSlotRipple)), 40, 40, 128, 80, 0, 120, 40};
+    colourTake.right =
+        FieldEffectBox{static_cast<int16_t>(InGameSlot(kSlotRainbowA)), 16, 22, 128, 0, 0, 32, 32};
     const int16_t middle[4] = {0, 0, 64, 32};
     std::copy(middle, middle + 4, colourTake.middle);
 }
@@ -672,17 +693,20 @@ int32_t FieldEffect::UpdateColourTake() {
         spread = 16;
     }
     if (t >= 9) {
-        static constexpr int kSlot[5] = {kSlotRainbow0 + 2, kSlotRainbow0 + 1, kSlotRainbow0,
-                                         kSlotRainbow0 + 1, kSlotRainbow0 + 2};
+        static constexpr int kRainbowPicture[5] = {2, 1, 0, 1, 2};
         const KezRect middle{colourTake.middle[0], colourTake.middle[1], colourTake.middle[2],
                              colourTake.middle[3]};
-        GrpDrawSprite(ScreenX(x), ScreenY(y), kSlot[std::min((t - 9) / 3, 4)], &middle, layer);
+        GrpDrawSprite(ScreenX(x), ScreenY(y),
+                      InGameSlot(kSlotRainbow0 + kRainbowPicture[std::min((t - 9) / 3, 4)]), &middle, layer);
     }
     const KezRect leftSource{left.left, left.top, left.right, left.bottom};
     GrpDrawSpriteBoxAlpha(ScreenX(x - spread), ScreenY(y), left.width, left.height, left.alpha, left.slot,
                           &leftSource, layer);
     if (t >= 2) {
-        const KezRect mirrored{right.right, right.top, right.left, right.bottom};
+        // The 16-bit build cannot mirror: its picture has the mirror image in the cell beside.
+        const KezRect mirrored = GameIs16Bit()
+                                     ? KezRect{right.left + 32, right.top, right.right + 32, right.bottom}
+                                     : KezRect{right.right, right.top, right.left, right.bottom};
         GrpDrawSpriteBoxAlpha(ScreenX(x + spread), ScreenY(y), right.width, right.height, right.alpha,
                               right.slot, &mirrored, layer);
     }
@@ -717,9 +741,11 @@ int32_t FieldEffect::UpdateSweep() {
     const int fade = t < 20 ? 128 : 128 * (45 - t) / 25;
     static constexpr KezRect kSource{0, 0, 32, 32};
     for (int i = 7; i > 0; --i)
-        GrpDrawSpriteAlpha(fade * (8 - i) / 8, kSlotComet, static_cast<float>(ScreenX(comet.trailX[i])),
+        GrpDrawSpriteAlpha(fade * (8 - i) / 8, InGameSlot(kSlotComet),
+                           static_cast<float>(ScreenX(comet.trailX[i])),
                            static_cast<float>(ScreenY(comet.trailY[i])), &kSource, layer);
-    GrpDrawSpriteRotAlpha(ScreenX(hx), ScreenY(hy), Radians(comet.angle), fade, kSlotComet, &kSource, layer);
+    GrpDrawSpriteRotAlpha(ScreenX(hx), ScreenY(hy), Radians(comet.angle), fade, InGameSlot(kSlotComet),
+                          &kSource, layer);
     comet.angle += 1 << 16;
     return EndAt(t, 45);
 }
@@ -736,7 +762,8 @@ void FieldEffect::InitSideFlash() {
 int32_t FieldEffect::UpdateSideFlash() {
     for (int i = 0; i < 3; ++i) {
         const KezRect source{16 * i, 0, 16 * i + 16, 24};
-        GrpDrawSpriteAlpha(smoke.alpha[i], kSlotSmoke, static_cast<float>(ScreenX(x + smoke.offsetX[i] / 4)),
+        GrpDrawSpriteAlpha(smoke.alpha[i], InGameSlot(kSlotSmoke),
+                           static_cast<float>(ScreenX(x + smoke.offsetX[i] / 4)),
                            static_cast<float>(ScreenY(y + smoke.offsetY[i] / 4)), &source, layer);
         if (t >= 5) smoke.alpha[i] = 128 + (4 - t) * 128 / 5;
     }
@@ -764,10 +791,10 @@ int32_t FieldEffect::UpdateScatter() {
     if (!glows.keepAlive) return kFieldEffectEnd;
     glows.keepAlive = 0;
     BlendMode additive(GRP_BLEND_ADD);
-    static constexpr KezRect kSource{0, 0, 64, 64};
+    const KezRect source = GameIs16Bit() ? kTurnedCross16 : KezRect{0, 0, 64, 64};
     for (int i = 0; i < 3; ++i) {
-        GrpDrawSpriteRotAlpha(ScreenX(x), ScreenY(y), Radians(glows.angle[i]), 64, kSlotCross0, &kSource,
-                              layer);
+        GrpDrawSpriteRotAlpha(ScreenX(x), ScreenY(y), Radians(glows.angle[i]), 64, InGameSlot(kSlotCross0),
+                              &source, layer);
         glows.angle[i] += glows.speed[i];
         if (t % 40 == 39) {
             const int magnitude = std::abs(glows.speed[i]) == 512 ? 1536 : 512;

@@ -1,7 +1,9 @@
-// The in-game texture set's slots that the playfield, the side, the HUD and the start banner
-// draw from (the set itself is LoadGameTextures). The 16-bit build numbers its set apart; its
-// slots are not these.
+// The in-game texture set's slots that the playfield, the effects, the side, the HUD and the
+// start banner draw from (the set itself is LoadGameTextures). The names below are the 3D build's
+// numbers; every drawing call takes its slot through InGameSlot, which gives the 16-bit build's.
 #pragma once
+
+#include "src/base/GameBuild.h"
 
 enum : int {
     kSlotFont = 0,           // "font"
@@ -42,3 +44,16 @@ enum : int {
     kSlotWinPlate = 114,    // "totalvs"
     kSlotMatchMark = 115,   // "vmark000"
 };
+
+// Where the build that runs keeps the picture of a slot above: the 16-bit set lies one slot
+// higher up to the arrow, whose two looks take three turned pieces each from 86 and 89, and three
+// higher from h_hyou00 on; it has no back piece of the arrow, for which this gives -1 (draw
+// nothing).
+inline int InGameSlot(int slot) {
+    if (!GameIs16Bit()) return slot;
+    if (slot < kSlotArrow) return slot + 1;
+    if (slot == kSlotArrow) return 86;
+    if (slot == kSlotArrow + 1) return 89;
+    if (slot < kSlotArrowBack + 2) return -1;
+    return slot + 3;
+}

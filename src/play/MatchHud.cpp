@@ -23,13 +23,12 @@ constexpr int kHurryLimit = 540;
 constexpr int kChallengeHurryLimit = 2700;
 constexpr int kMaxHurryX = 4672;
 
-// The two looks of the game font; the 16-bit build keeps them one slot higher.
-constexpr int kSlotFont16 = 1, kSlotFontR16 = 2;
+// The two looks of the game font.
 int NumberFont() {
-    return GameIs16Bit() ? kSlotFont16 : kSlotFont;
+    return InGameSlot(kSlotFont);
 }
 int LabelFont() {
-    return GameIs16Bit() ? kSlotFontR16 : kSlotFontR;
+    return InGameSlot(kSlotFontR);
 }
 
 void DrawText(int x, int y, const char* text, int slot, int layer) {
@@ -114,10 +113,11 @@ void CShooter::DrawAttackStock() {
     const KezRect smallSource{0, smallTop, 32, smallTop + 16};
     // From the base upward: the big pieces, then the small ones above them.
     for (int i = 0; i < big; ++i, y -= 384)
-        GrpDrawSprite(x / 16 + 320, (field->originY + y) / 16 + 228, kSlotStockBig, &bigSource, kStockLayer);
-    for (int i = 0; i < small; ++i, y -= 256)
-        GrpDrawSprite(x / 16 + 320, (field->originY + y) / 16 + 232, kSlotStockSmall, &smallSource,
+        GrpDrawSprite(x / 16 + 320, (field->originY + y) / 16 + 228, InGameSlot(kSlotStockBig), &bigSource,
                       kStockLayer);
+    for (int i = 0; i < small; ++i, y -= 256)
+        GrpDrawSprite(x / 16 + 320, (field->originY + y) / 16 + 232, InGameSlot(kSlotStockSmall),
+                      &smallSource, kStockLayer);
 }
 
 void CShooter::DrawHurryCountdown() {
@@ -137,22 +137,22 @@ void CShooter::DrawHurryCountdown() {
     const int sx = x / 16 + 320, sy = y / 16 + 240;
     KezRect frame{0, 0, 64, 64};
     if (player == 1) frame = GameIs16Bit() ? KezRect{64, 0, 128, 64} : KezRect{64, 0, 0, 64};
-    GrpDrawSprite(sx, sy, kSlotHurryFrame, &frame, kHurryFrameLayer);
+    GrpDrawSprite(sx, sy, InGameSlot(kSlotHurryFrame), &frame, kHurryFrameLayer);
     if (r % 60 <= 42) {
         // The digits 5 down to 0, from the sheet's bottom right.
         constexpr int kDigit[6][2] = {{64, 32}, {32, 32}, {0, 32}, {64, 0}, {32, 0}, {0, 0}};
         const int d = r / 60;
         const KezRect digit{kDigit[d][0], kDigit[d][1], kDigit[d][0] + 32, kDigit[d][1] + 32};
-        GrpDrawSprite(sx, sy, kSlotHurryDigits, &digit, kHurryDigitLayer);
+        GrpDrawSprite(sx, sy, InGameSlot(kSlotHurryDigits), &digit, kHurryDigitLayer);
     } else {
         const KezRect warning{0, 0, 64, 48};
-        GrpDrawSprite(sx, sy, kSlotHurryWarning, &warning, kHurryDigitLayer);
+        GrpDrawSprite(sx, sy, InGameSlot(kSlotHurryWarning), &warning, kHurryDigitLayer);
     }
 }
 
 void DrawBattleWinCounters() {
     const KezRect plate{0, 0, 148, 48};
-    GrpDrawSprite(320, 424, kSlotWinPlate, &plate, kWinPlateLayer);
+    GrpDrawSprite(320, 424, InGameSlot(kSlotWinPlate), &plate, kWinPlateLayer);
     char text[8];
     std::snprintf(text, sizeof text, "%2d", std::min<int>(g_stage.totalWins[0], 99));
     DrawText(280, 416, text, NumberFont(), kWinCountLayer);
@@ -168,7 +168,8 @@ void DrawMatchPointMarks() {
             const bool filled = j < g_stage.setsWon[p];
             const int left = filled ? (p == 0 ? 16 : 32) : 0;
             const KezRect cell{left, 0, left + 16, 32};
-            GrpDrawSprite(p == 0 ? 288 - 16 * j : 352 + 16 * j, 32, kSlotMatchMark, &cell, kMatchMarkLayer);
+            GrpDrawSprite(p == 0 ? 288 - 16 * j : 352 + 16 * j, 32, InGameSlot(kSlotMatchMark), &cell,
+                          kMatchMarkLayer);
         }
     }
 }

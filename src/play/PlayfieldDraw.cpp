@@ -102,7 +102,7 @@ FrameTable KindFrames(int kind) {
     return t;
 }
 
-int SlotOfKind(int kind) {
+int SlotOfKind3D(int kind) {
     if (kind >= 0 && kind < 8) return kSlotBubble + kind;
     if (KindClass(kind) == kClassSmall) return kSlotSmallBubble + (kind - kKindSmallFirst);
     switch (kind) {
@@ -121,6 +121,11 @@ int SlotOfKind(int kind) {
         default:
             return -1;
     }
+}
+
+int SlotOfKind(int kind) {
+    const int slot = SlotOfKind3D(kind);
+    return slot < 0 ? slot : InGameSlot(slot);
 }
 
 bool HasGreyLook(int kind) {
@@ -352,7 +357,7 @@ void DrawPiercingBubble(BubbleCell& cell, const CPlayerField* field, int x, int 
     const int sx = 32 * (picture % 4), sy = 32 * (picture / 4);
     const int size = static_cast<int>((static_cast<int64_t>(cell.scaleX) * 32) >> 16);
     const SpritePart part = Part(size, size, {sx, sy, sx + 32, sy + 32}, 128);
-    DrawPartRot(x + OriginX(field), y + OriginY(field), angle, kSlotPiercing, &part, glowLayer);
+    DrawPartRot(x + OriginX(field), y + OriginY(field), angle, InGameSlot(kSlotPiercing), &part, glowLayer);
 }
 
 void DrawQuadBlock(BubbleCell& cell, const CPlayerField& field, int x, int y, int layer) {
@@ -365,14 +370,15 @@ void DrawQuadBlock(BubbleCell& cell, const CPlayerField& field, int x, int y, in
     for (int q = 0; q < 4; ++q) {
         const int e = cell.quarterContent[q];
         // Contents 1-4 on the sheet's top row, 5-7 below.
-        if (e >= 1 && e <= 7) box(q, kSlotQuad, e - 1, 4);
+        if (e >= 1 && e <= 7) box(q, InGameSlot(kSlotQuad), e - 1, 4);
     }
     g_grpRenderState.blend = GRP_BLEND_ADD;
     for (int q = 0; q < 4; ++q) {
         int16_t& counter = cell.quarterCounter[q];
         if (counter < 0 || counter >= kQuadFlashFrames) continue;
         if (counter == 0) FieldEvents().RequestSE(kSoundQuadHit);
-        box(q, kSlotQuadFlash, counter / 3, 4);
+        // The 16-bit build has no flash to add; the hit still sounds and counts.
+        if (!GameIs16Bit()) box(q, kSlotQuadFlash, counter / 3, 4);
         counter += 1;
     }
     g_grpRenderState.blend = GRP_BLEND_NORMAL;
@@ -386,23 +392,50 @@ void DrawStepBlock(BubbleCell& cell, const CPlayerField& field, int x, int y) {
     int16_t& counter = cell.quarterCounter[0];
     if (counter < 0) {
         const SpritePart block = Part(640, 640, {32, 0, 72, 40}, 128);
-        DrawPart(ox, oy, kSlotStepBlock, &block, kBlockLayer);
-        DrawPart(ox, oy, kSlotStepSign, &signPart, kSignLayer);
+        DrawPart(ox, oy, InGameSlot(kSlotStepBlock), &block, kBlockLayer);
+        DrawPart(ox, oy, InGameSlot(kSlotStepSign), &signPart, kSignLayer);
         return;
     }
     if (counter >= kPressFrames) counter = kPressFrames - 1;
     if (counter == 0) FieldEvents().RequestSE(kSoundStepHit);
     const SpritePart pressed = Part(640, 640, {72, 0, 112, 40}, 128);
-    DrawPart(ox, oy, kSlotStepBlock, &pressed, kBlockLayer);
+    DrawPart(ox, oy, InGameSlot(kSlotStepBlock), &pressed, kBlockLayer);
     const int w = kBurstSizes[counter][0], h = kBurstSizes[counter][1];
     const SpritePart left = Part(w / 2, h, {0, 0, 32, 64}, 128);
     const SpritePart right = Part(w / 2, h, {32, 0, 0, 64}, 128);
-    DrawPart(ox - w / 4, oy, kSlotStepBlock, &left, kBurstLayer);
-    DrawPart(ox + w / 4 - 16, oy, kSlotStepBlock, &right, kBurstLayer);
-    if (counter & 2) DrawPart(ox, oy, kSlotStepSign, &signPart, kSignLayer);
+    DrawPart(ox - w / 4, oy, InGameSlot(kSlotStepBlock), &left, kBurstLayer);
+    DrawPart(ox + w / 4 - 16, oy, InGameSlot(kSlotStepBlock), &right, kBurstLayer);
+    if (counter & 2) DrawPart(ox, oy, InGameSlot(kSlotStepSign), &signPart, kSignLayer);
     counter += 1;
     if (counter == kPressFrames) counter = -1;
 }
+
+namespace {
+
+// The face a giant shows and its hover, one step of its hop or hover on: the state runs on in
+// every build, whether the face is drawn or not.
+struct GiantFace {
+    int face;
+    int dy;  // 1/16 px
+};
+GiantFace StepGiantHover(BubbleCell& cell) {
+    int e;
+    int face;
+    const bool hopEnds = cell.hopping && cell.hoverPhase + 8 >= kHopEnd;
+    if (hopEnds) cell.hopping = 0;
+    if (cell.hopping) {
+        e = cell.hoverPhase >> 4;
+        face = 4 + (e % 12 >= 6 ? 1 : 0);
+        cell.hoverPhase += 8;
+    } else {
+        e = hopEnds ? cell.hoverPhase >> 4 : cell.hoverPhase;
+        face = e >= 45 ? 3 : (e % 15) / 5;
+        cell.hoverPhase = (cell.hoverPhase + 1) % kHoverPhases;
+    }
+    return {face, 8 * (e >= 45 ? e - 67 : 22 - e)};
+}
+
+}  // namespace
 
 void DrawGiantBubble(BubbleCell& cell, const CPlayerField& field, int x, int y, int layer) {
     x += field.originX;
@@ -436,6 +469,16 @@ void DrawGiantBubble(BubbleCell& cell, const CPlayerField& field, int x, int y, 
     const bool grey = cell.grey && HasGreyLook(cell.kind);
     const int shake = grey ? 0 : field.shakeX;
     const FrameTable bodies = KindFrames(cell.kind);
+    // The 16-bit build draws one opaque body, the gloss picture's low-resolution copy, and no face.
+    if (GameIs16Bit()) {
+        if (!bodies.empty()) {
+            const SpritePart body = Part(width * 16, height * 16, SourceOf(bodies[0]), 128);
+            const int bodySlot = grey ? kSlotGreyGiant + 1 : kSlotGiantBody + 2 * (cell.kind & 7) + 1;
+            DrawPart(grey ? x : x + shake, y, InGameSlot(bodySlot), &body, layer);
+        }
+        StepGiantHover(cell);
+        return;
+    }
     for (size_t d = 0; d < 2 && d < bodies.size(); ++d) {
         const SpritePart body = Part(width * 16, height * 16, SourceOf(bodies[d]), d == 0 ? 128 : 64);
         const int bodyX = grey ? x : x + shake;
@@ -448,29 +491,16 @@ void DrawGiantBubble(BubbleCell& cell, const CPlayerField& field, int x, int y, 
         }
     }
 
-    int e;
-    int face;
-    const bool hopEnds = cell.hopping && cell.hoverPhase + 8 >= kHopEnd;
-    if (hopEnds) cell.hopping = 0;
-    if (cell.hopping) {
-        e = cell.hoverPhase >> 4;
-        face = 4 + (e % 12 >= 6 ? 1 : 0);
-        cell.hoverPhase += 8;
-    } else {
-        e = hopEnds ? cell.hoverPhase >> 4 : cell.hoverPhase;
-        face = e >= 45 ? 3 : (e % 15) / 5;
-        cell.hoverPhase = (cell.hoverPhase + 1) % kHoverPhases;
-    }
-    const int dy = 8 * (e >= 45 ? e - 67 : 22 - e);
-    KezRect source = kGiantFaces[face];
+    const GiantFace hover = StepGiantHover(cell);
+    KezRect source = kGiantFaces[hover.face];
     if (cell.swingSide == 1) std::swap(source.left, source.right);
-    GrpDrawSprite((x + shake) / 16 + 320, (y + dy + kGiantFaceDrop[face]) / 16 + 240, kSlotGiantFace, &source,
-                  layer);
+    GrpDrawSprite((x + shake) / 16 + 320, (y + hover.dy + kGiantFaceDrop[hover.face]) / 16 + 240,
+                  kSlotGiantFace, &source, layer);
 }
 
 void DrawTargetRing(const CPlayerField& field, int x, int y, int layer) {
     const SpritePart ring = Part(48 * 16, 48 * 16, {0, 0, 48, 48}, 128);
-    DrawPart(x + field.originX, y + field.originY + 96, kSlotTargetRing, &ring, layer);
+    DrawPart(x + field.originX, y + field.originY + 96, InGameSlot(kSlotTargetRing), &ring, layer);
 }
 
 void DrawStageOutline() {
@@ -560,6 +590,7 @@ void CBubblePool::Draw() {
                 // The drawing carries the broken giant: a sway of 32 frames as it sinks.
                 m.x += TruncToInt(32.0 * std::cos(AngleToRadians(t * 32768)));
                 m.y += 8;
+                if (GameIs16Bit()) break;  // it moves, but the 16-bit build draws no broken giant
                 const int f = (t % 48) / 12;
                 const int alpha = t < 32 ? 64 : 64 + (32 - t) * 64 / 32;
                 const SpritePart face = Part(80 * 16, 64 * 16, kGiantFaces[f], alpha);

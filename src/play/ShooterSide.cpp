@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <utility>
 
 #include "src/base/GameBuild.h"
@@ -96,6 +97,19 @@ constexpr LauncherPart kTop = {kSlotLauncherGear, false,         {96, 32, 128, 6
 // The rail under the launcher: a row at y 464 and one at 470, each two pieces about the launcher.
 constexpr KezRect kRailSource{0, 48, 64, 64};
 constexpr KezRect kLowerRailSource{0, 56, 64, 64};
+constexpr KezRect kRailSource16{0, 48, 128, 64};
+constexpr KezRect kLowerRailSource16{0, 56, 128, 64};
+
+// The 16-bit build turns the arrow in software: its nine recoil frames lie three to a piece, in
+// the look's three planes from `slot`, turned about the piece's point that sits on (x, y).
+void DrawArrow16(int x, int y, int slot, int frame, const LauncherPart& p, int aim) {
+    const KezRect source{24 * (frame % 3), p.source.top, 24 * (frame % 3) + 24, p.source.bottom};
+    const double radians = aim * std::numbers::pi / (1 << 19);
+    const double offset = p.pivotY;  // the point lies this far below the picture's centre
+    const int cx = x / 16 + 320 + TruncToInt(offset * std::sin(radians));
+    const int cy = y / 16 + 240 - TruncToInt(offset * std::cos(radians));
+    GrpDrawSpriteRotScaleSoft(cx, cy, static_cast<float>(radians), 1.0f, slot + frame / 3, &source, p.layer);
+}
 
 int ColourIndex(int kind) {
     if (kind >= 0 && kind < 16) return kind & 7;
@@ -214,8 +228,9 @@ void CShooter::DrawLauncher() {
     const int arrowFrame = std::min(framesSinceShot, kArrowFrames - 1);
     if (framesSinceShot < INT32_MAX) framesSinceShot += 1;
     auto draw = [&](const LauncherPart& p) {
-        const int slot =
-            p.slot + (p.smallShotSheet && small ? 1 : 0) + (p.slot == kSlotLauncherDisc ? (player & 1) : 0);
+        const int slot = InGameSlot(p.slot + (p.smallShotSheet && small ? 1 : 0) +
+                                    (p.slot == kSlotLauncherDisc ? (player & 1) : 0));
+        if (slot < 0) return;  // a piece the 16-bit build has no picture for
         KezRect source = p.source;
         int angle = 0;
         switch (p.motion) {
@@ -241,6 +256,10 @@ void CShooter::DrawLauncher() {
         }
         const SpritePart part{p.width * 16, p.height * 16, source.left, source.top,
                               source.right, source.bottom, 128};
+        if (p.motion == Motion::kArrow && GameIs16Bit()) {
+            DrawArrow16(lx + p.dx, ly + p.dy, slot, arrowFrame, p, aim);
+            return;
+        }
         if (p.motion == Motion::kArrow) g_grpRenderState.filter = GRP_FILTER_LINEAR;
         if (angle != 0 || p.pivotX != 0 || p.pivotY != 0) {
             DrawPartRotOffset(lx + p.dx, ly + p.dy, angle, p.pivotX, p.pivotY, slot, &part, p.layer);
@@ -255,8 +274,14 @@ void CShooter::DrawLauncher() {
     draw(cap);
     if (!small) draw(kTop);
 
+    const int baseSlot = InGameSlot(kSlotLauncherBase + (small ? 1 : 0));
+    if (GameIs16Bit()) {
+        // One row of a double-width piece each, for want of mirrored halves.
+        GrpDrawSprite(lx / 16 + 384, 464, baseSlot, &kRailSource16, kRailLayer);
+        GrpDrawSprite(lx / 16 + 384, 470, baseSlot, &kLowerRailSource16, kLowerRailLayer);
+        return;
+    }
     const int sx = lx / 16 + 320;
-    const int baseSlot = kSlotLauncherBase + (small ? 1 : 0);
     const KezRect mirrored{kRailSource.right, kRailSource.top, kRailSource.left, kRailSource.bottom};
     GrpDrawSprite(sx - 32, 464, baseSlot, &kRailSource, kRailLayer);
     GrpDrawSprite(sx + 32, 464, baseSlot, &mirrored, kRailLayer);
@@ -293,7 +318,7 @@ void CShooter::DrawNextBubble() {
     if (nextBubbleAge == -1) {
         // The bubble that has just gone into the launcher still shows here for a moment.
         const int colour = ColourIndex(current.kind);
-        if (f < kOldNextShownUntil && colour >= 0) picture(kSlotNextBubble + colour, kScaleOne);
+        if (f < kOldNextShownUntil && colour >= 0) picture(InGameSlot(kSlotNextBubble + colour), kScaleOne);
         if (f == kOldNextShownUntil) FieldEvents().SpawnFieldEffect(kSideFlashEffect, x >> 4, y >> 4);
         return;
     }
@@ -304,9 +329,9 @@ void CShooter::DrawNextBubble() {
         next.scaleX = next.scaleY = scale;
         DrawPiercingBubble(next, nullptr, x, y, layer, aim, layer);
     } else if (next.kind == kKindColourBomb) {
-        picture(kSlotNextBomb, scale);
+        picture(InGameSlot(kSlotNextBomb), scale);
     } else if (colour >= 0) {
-        picture(kSlotNextBubble + colour, scale);
+        picture(InGameSlot(kSlotNextBubble + colour), scale);
     } else {
         next.scaleX = next.scaleY = scale;
         DrawCellBubble(next, nullptr, x, y, layer);
@@ -325,7 +350,7 @@ void CShooter::DrawLauncherLamp() {
     const KezRect source{0, 0, 64, 64};
     GrpDrawSpriteRotScaleAlpha((field->originX + launcherX) / 16 + 320,
                                (field->originY + launcherY) / 16 + 240, GrpAngleToRadians(turn), 1.0f, 96,
-                               kSlotLamp + picture, &source, kLampLayer);
+                               InGameSlot(kSlotLamp + picture), &source, kLampLayer);
 }
 
 void CShooter::StepActorFrame(int actor) {

@@ -140,10 +140,10 @@ void DrawEmblem(int c, int layer) {
         const int m = c - r.from;
         const int size = r.size.At(m) / 16, alpha = r.alpha.At(m);
         const KezRect source{0, 0, 96, 96};
-        GrpDrawSpriteBoxAlpha(320, 248, size, size, alpha, kEmblemBody, &source, layer);
-        GrpDrawSpriteBoxAlpha(320, 248, size, size, alpha / 2, kEmblemGloss, &source, layer);
+        GrpDrawSpriteBoxAlpha(320, 248, size, size, alpha, InGameSlot(kEmblemBody), &source, layer);
+        GrpDrawSpriteBoxAlpha(320, 248, size, size, alpha / 2, InGameSlot(kEmblemGloss), &source, layer);
         g_grpRenderState.blend = GRP_BLEND_ADD;
-        GrpDrawSpriteBoxAlpha(320, 248, size, size, alpha / 2, kSlotGiantFlash, &source, layer);
+        GrpDrawSpriteBoxAlpha(320, 248, size, size, alpha / 2, InGameSlot(kSlotGiantFlash), &source, layer);
         g_grpRenderState.blend = GRP_BLEND_NORMAL;
         return;
     }
@@ -158,7 +158,7 @@ void DrawLetters(int c, int layer) {
             const int x = letter == 2 ? 320 : st.x / 16;
             const float angle = GrpAngleToRadians(st.angle);
             GrpDrawSpriteRotScaleAlpha(x, st.y / 16, angle, static_cast<float>(st.scale) / 1024.0f,
-                                       (128 - 24 * i) * st.alpha / 128, kSlotBannerLetters,
+                                       (128 - 24 * i) * st.alpha / 128, InGameSlot(kSlotBannerLetters),
                                        &kLetters[letter].source, layer);
         }
     }
@@ -182,7 +182,7 @@ void DrawClosingSign(int c, int layer) {
     const LetterState lead = LetterAt(0, c);
     const int alpha = lead.shown ? lead.alpha : 0;
     const KezRect source{0, 0, 176, 64};
-    GrpDrawSpriteBoxAlpha(320, 248, w / 16, h / 16, alpha, kSlotBannerSign, &source, layer);
+    GrpDrawSpriteBoxAlpha(320, 248, w / 16, h / 16, alpha, InGameSlot(kSlotBannerSign), &source, layer);
 }
 
 }  // namespace

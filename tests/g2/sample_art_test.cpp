@@ -13,7 +13,12 @@
 #include "src/base/GameBuild.h"
 #include "src/base/TextureSets.h"
 #include "src/dd16/WholeScreenBG.h"
+#include "src/play/CPlayerField.h"
+#include "src/play/CShooter.h"
 #include "src/play/CharacterArt.h"
+#include "src/play/InGameSlots.h"
+#include "src/play/MatchHud.h"
+#include "src/play/StageFrame.h"
 #include "src/play/CStage.h"
 #include "src/play/StageBG.h"
 #include "src/screens/RouteMap.h"
@@ -95,6 +100,117 @@ TEST_F(G2SampleArt, EveryWholeScreenBackgroundIsAWholeScreenPicture) {
         EXPECT_EQ(plane.GetWidth(), 640) << name;
         EXPECT_EQ(plane.GetHeight(), 480) << name;
     }
+}
+
+// The in-game set of the 16-bit build in its load order: the round's whole-screen picture, the
+// fonts, the bubbles, the launcher, the effects, the giants, the rest; the blank plane the cells
+// are composed in before it.
+TEST_F(G2SampleArt, TheInGameSetLoadsInItsOrderEachPictureWhereTheMatchDrawsIt) {
+    GrpReleaseAllTextures();
+    ASSERT_EQ(LoadGameTextures(), 1) << ReportBody();
+    const TextureSet set = GameTextureSet();
+    std::vector<int> order, expected{kMatchBGSlot};
+    for (const TextureSetEntry& e : set) order.push_back(e.slot);
+    const auto run = [&expected](int first, int last, int step = 1) {
+        for (int slot = first; slot <= last; slot += step) expected.push_back(slot);
+    };
+    run(1, 6), run(34, 41), run(83, 94), run(9, 32), run(52, 68, 2), run(42, 49), run(71, 78);
+    run(80, 82, 2), run(95, 118);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(set.size(), 102u);
+    EXPECT_EQ(set.front().colorKey, 0) << "the background is opaque";
+
+    const CKezDD16Plane& compose = *GrpPresentation().GetPlane(kComposePlane16);
+    ASSERT_NE(compose.GetSurface(), nullptr);
+    EXPECT_EQ(compose.GetWidth(), 640);
+    EXPECT_EQ(compose.GetHeight(), 480);
+    EXPECT_EQ(compose.HasColorKey(), 1);
+    EXPECT_EQ(compose.GetColorKey(), 0) << "keyed on black";
+
+    const struct {
+        int slot;
+        const char* name;  // nullptr for a slot left empty
+        bool systemMemory;
+    } cases[] = {
+        {kMatchBGSlot, "bg_a_1", false},
+        {InGameSlot(kSlotFont), "low_font", false},
+        {InGameSlot(kSlotFontR), "low_font_R", false},
+        {InGameSlot(kSlotBannerLetters), "gmfontx0", false},
+        {InGameSlot(kSlotBannerSign), "low_gmfontx1", false},
+        {InGameSlot(kSlotBubble), "bdbla000", false},
+        {InGameSlot(kSlotSmallBubble + 7), "bcbpur00", false},
+        {InGameSlot(kSlotGiantBody + 1), "low_bdekaa00_0", false},
+        {60, "low_bdekaa00_5", false},
+        {InGameSlot(kSlotGreyGiant + 1), "low_bdekaa00_8", false},
+        {InGameSlot(kSlotPiercing), "bkant00", false},
+        {InGameSlot(kSlotStepBlock), "low_danpaa00", false},
+        {InGameSlot(kSlotTargetRing), "bkogekj0", false},
+        {InGameSlot(kSlotLauncherGear), "low_daiza01", false},
+        {InGameSlot(kSlotLauncherBase + 1), "low_h_dai001", false},
+        {InGameSlot(kSlotArrow), "low_h_sin000_0", true},
+        {InGameSlot(kSlotArrow) + 2, "low_h_sin000_2", true},
+        {InGameSlot(kSlotArrow + 1), "low_h_sin001_0", true},
+        {InGameSlot(kSlotLauncherDisc) + 1, "low_chbuba00_2p", false},
+        {InGameSlot(kSlotHurryFrame), "low_hurry000", false},
+        {InGameSlot(kSlotLamp + 1), "h_ring00_0", false},
+        {InGameSlot(kSlotNextBubble), "bnext000_1", false},
+        {InGameSlot(kSlotWinPlate), "low_totalvs", false},
+        {InGameSlot(kSlotMatchMark), "vmark000", false},
+        {9, "low_bdeth000_b", false},
+        {24, "low_becross0", true},
+        {30, "low_beraina0", false},
+        // the pictures the 16-bit build has no blending or turning for
+        {7, nullptr, false},
+        {8, nullptr, false},
+        {InGameSlot(kSlotGiantFlash), nullptr, false},
+        {InGameSlot(kSlotGiantFace), nullptr, false},
+        {InGameSlot(kSlotQuadFlash), nullptr, false},
+        {119, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const CKezDD16Plane& plane = *GrpPresentation().GetPlane(c.slot);
+        if (!c.name) {
+            EXPECT_EQ(plane.GetFileName(), nullptr) << "slot " << c.slot;
+            continue;
+        }
+        ASSERT_NE(plane.GetFileName(), nullptr) << "slot " << c.slot;
+        EXPECT_EQ(std::string(plane.GetFileName()), std::string(c.name) + ".keh") << "slot " << c.slot;
+        EXPECT_EQ(plane.GetLoadDesc().systemMemory != 0, c.systemMemory) << c.name;
+    }
+    EXPECT_EQ(InGameSlot(kSlotArrowBack), -1) << "the arrow's back piece has no picture";
+}
+
+// A match frame of the 16-bit build: the round label and the score line come from the fonts of
+// the 16-bit set, and the round's picture lies behind the field.
+TEST_F(G2SampleArt, AMatchFramesLabelsAndBackgroundComeFromThe16BitSlots) {
+    GrpReleaseAllTextures();
+    ASSERT_EQ(LoadGameTextures(), 1) << ReportBody();
+    g_stage.gameType = kGameCpuBattle;
+    g_stage.round = 9;
+    CPlayerField field;
+    field.width = 8;
+    ASSERT_EQ(BindFieldFrame(field), 1) << ReportBody();
+    CShooter shooter;
+    shooter.player = 0;
+
+    GrpResetOrder();
+    g_stage.DrawRoundLabel();
+    shooter.DrawScore();
+    DrawFieldFrame(field);
+    const auto planeOf = [](const DrawOrder16& o) {
+        const char* name = GrpPresentation().GetPlane(o.entry.sourceSlot)->GetFileName();
+        return std::string(name ? name : "");
+    };
+    std::vector<std::string> hud, background;
+    for (const DrawOrder16& o : GrpDrawLog16()) {
+        if (o.layer == kHudLayer) hud.push_back(planeOf(o));
+        if (o.layer == kWholeScreenBGLayer) background.push_back(planeOf(o));
+    }
+    // "ROUND 10" in the label font, "1P" in the label font, then the score's ten digits.
+    ASSERT_EQ(hud.size(), 8u + 2u + 10u);
+    for (size_t i = 0; i < hud.size(); ++i)
+        EXPECT_EQ(hud[i], i < 10 ? "low_font_R.keh" : "low_font.keh") << "glyph " << i;
+    EXPECT_EQ(background, std::vector<std::string>{"bg_vs_10.keh"});
 }
 
 // The mode select loads the map set over its own: the 16-bit map set has no marks and no arrows,

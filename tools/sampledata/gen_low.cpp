@@ -64,6 +64,13 @@ Picture CentredOnPlane(const Picture& picture, int side, int size) {
     return plane;
 }
 
+// The arrow's nine 24-px recoil frames, three to a turned piece.
+template <int kPiece>
+Picture ArrowPiece(const Picture& strip) {
+    return PadToPowersOfTwo(strip.Crop(72 * kPiece, 0, 72, strip.Height()));
+}
+constexpr SampleSet::Derivation kArrowPieces[3] = {ArrowPiece<0>, ArrowPiece<1>, ArrowPiece<2>};
+
 // The beam heads and the glows are cut from (28, 28)-(100, 100) of their turned plane.
 Picture BeamHeadPlane(const Picture& head) {
     return CentredOnPlane(head, 128, 72);
@@ -130,7 +137,7 @@ void AddLowArt(SampleSet& set) {
     for (const char* look : {"h_sin000", "h_sin001"})
         for (int piece = 0; piece < 3; ++piece)
             set.AddDerivedImage(std::string("low_") + look + "_" + std::to_string(piece), look,
-                                PadToPowersOfTwo);
+                                kArrowPieces[piece]);
     // One giant body a colour, where the game draws a body and its gloss.
     for (int n = 0; n <= 8; ++n)
         set.AddDerivedImage("low_bdekaa00_" + std::to_string(n), "bdekaa01_" + std::to_string(n));
