@@ -170,9 +170,10 @@ TEST_F(G2SampleArt, TheInGameSetLoadsInItsOrderEachPictureWhereTheMatchDrawsIt) 
     for (const auto& c : cases) {
         const CKezDD16Plane& plane = *GrpPresentation().GetPlane(c.slot);
         if (!c.name) {
-            EXPECT_EQ(plane.GetFileName(), nullptr) << "slot " << c.slot;
+            EXPECT_EQ(plane.GetSurface(), nullptr) << "slot " << c.slot;
             continue;
         }
+        ASSERT_NE(plane.GetSurface(), nullptr) << "slot " << c.slot;
         ASSERT_NE(plane.GetFileName(), nullptr) << "slot " << c.slot;
         EXPECT_EQ(std::string(plane.GetFileName()), std::string(c.name) + ".keh") << "slot " << c.slot;
         EXPECT_EQ(plane.GetLoadDesc().systemMemory != 0, c.systemMemory) << c.name;
