@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "src/base/Fonts.h"
+#include "src/base/GameBuild.h"
 #include "src/base/GameMath.h"
 #include "src/base/GrpSystem.h"
 #include "src/base/PlayerInput.h"
@@ -67,13 +68,19 @@ void DrawBox(int slot, int x, int y, int w, int h, int alpha, const GrpColor& ti
     GrpDrawSpriteBoxTint(x, y, w, h, alpha, &tint, slot, &source, layer);
 }
 
+// The 16-bit build's map set loads no marks and no arrows: their slots still hold pictures of the
+// screen before.
+bool HasMarksAndArrows() {
+    return !GameIs16Bit();
+}
+
 void DrawLevelNodes() {
     for (int i = 0; i < kLevelNodes; ++i) {
         const int x = kLevelNodePlaces[i].x, y = kLevelNodePlaces[i].y + levelMapView;
         const bool reached = i <= levelMapLevel + 1;
         DrawBox(kSlotNode, x, y, 96, 96, 128, reached ? kBright : kDim, kLayerNode);
         // The marks and arrows are glows on black, added to what lies under them.
-        if (reached) {
+        if (reached && HasMarksAndArrows()) {
             const KezRect mark{0, 0, 64, 64};
             g_grpRenderState.blend = GRP_BLEND_ADD;
             GrpDrawSprite(x, y, kSlotMark, &mark, kLayerMark);
@@ -83,12 +90,15 @@ void DrawLevelNodes() {
             const LevelNode& next = kLevelNodePlaces[i + 1];
             const int mx = (x + next.x) / 2, my = (y + next.y + levelMapView) / 2;
             const bool bright = i <= levelMapLevel;
-            // The link picture leans down to the right, as a right branch of the route map.
-            const int width = next.x > x ? -64 : 64;
-            const KezRect link{0, 0, 64, 80};
-            GrpDrawSpriteBoxTint(mx, my, width, 80, 128, bright ? &kBright : &kDim, kSlotLink, &link,
+            // The link picture leans down to the right, as a right branch of the route map; a link
+            // to the right mirrors it. A tinted quad turned over by a negative width would face away
+            // and be culled, so the source is mirrored instead.
+            const bool rightward = next.x > x;
+            const int width = rightward ? -64 : 64;
+            const KezRect link = rightward ? KezRect{64, 0, 0, 80} : KezRect{0, 0, 64, 80};
+            GrpDrawSpriteBoxTint(mx, my, 64, 80, 128, bright ? &kBright : &kDim, kSlotLink, &link,
                                  kLayerLink);
-            if (bright) {
+            if (bright && HasMarksAndArrows()) {
                 const int alpha = i == levelMapLevel ? 64 + SinTable(levelMapTick * 64) / 64 : 128;
                 const KezRect arrows{0, 0, 64, 64};
                 g_grpRenderState.blend = GRP_BLEND_ADD;

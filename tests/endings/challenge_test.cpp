@@ -88,6 +88,23 @@ TEST_F(LevelMap, NodesUpToTheNextLevelAreLitAndEveryLevelIsLabelled) {
     EXPECT_FLOAT_EQ(CentreOf(*labels[0]).y, 319 + 100 - 32 + l.height / 2);
 }
 
+// The device culls quads that face away: a link turned over by its corners would never show, so a
+// link to the right mirrors its picture instead.
+TEST_F(LevelMap, LinksToTheRightMirrorTheirPictureAndStillFaceTheScreen) {
+    g_stage.depth = 4;
+    RunChallengeLevelScreen(1);
+    Frame();
+    const auto links = Drawn(19, 19);
+    ASSERT_EQ(links.size(), static_cast<size_t>(kLevelNodes - 1));
+    for (size_t i = 0; i < links.size(); ++i) {
+        const KezSpriteCmd& c = links[i]->command;
+        EXPECT_LT(c.cornerX[0], c.cornerX[1]) << "link " << i;
+        EXPECT_LT(c.cornerY[1], c.cornerY[2]) << "link " << i;
+        const bool rightward = kLevelNodePlaces[i + 1].x > kLevelNodePlaces[i].x;
+        EXPECT_EQ(c.source[2] < c.source[0], rightward) << "link " << i;
+    }
+}
+
 TEST_F(LevelMap, ALevelPastTheLastStillClimbsToTheLastNode) {
     g_stage.depth = 7;
     RunChallengeLevelScreen(1);

@@ -9,6 +9,7 @@
 #include "src/base/GameBuild.h"
 #include "src/play/CStage.h"
 #include "src/screens/AllClear.h"
+#include "src/screens/ChallengeScreens.h"
 #include "src/screens/CharacterAnim.h"
 #include "src/screens/Ending.h"
 #include "src/screens/GameOver.h"
@@ -92,6 +93,20 @@ TEST_F(Closing16, TheEndingsCoversAreBarWipesAndItsFigureSlotsLieHigher) {
         << "the backdrop, then the picture's fade";
 
     EXPECT_EQ(ResultAnimFirstSlot(), 184);
+}
+
+// The 16-bit map set loads no marks and no arrows: the level map draws none rather than what the
+// screen before left in their slots, and its links still show.
+TEST_F(Closing16, TheChallengeLevelMapDrawsNoMarksOrArrows) {
+    g_stage.gameType = kGameChallenge;
+    g_stage.depth = 4;
+    RunChallengeLevelScreen(1);
+    GrpResetOrder();
+    RunChallengeLevelScreen(0);
+    const auto slots = Slots();
+    EXPECT_EQ(slots.count(19), static_cast<size_t>(kLevelNodes - 1)) << "the links";
+    EXPECT_EQ(slots.count(20), 0u) << "marks";
+    EXPECT_EQ(slots.count(21), 0u) << "arrows";
 }
 
 }  // namespace
