@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "kezlib/KezReport.h"
 #include "src/base/FadeCover.h"
 #include "src/base/Fonts.h"
 #include "src/base/GameBuild.h"
@@ -66,7 +67,7 @@ RoundClearWork& W() {
 
 void SetText(FadeInText& record, int x, int y, const char* text) {
     record = FadeInText{};
-    std::snprintf(record.text, sizeof record.text, "%s", text);
+    KezCopyText(record.text, sizeof record.text, text);
     int glyphs = 0;
     for (const char* c = record.text; *c; ++c)
         if (*c != ' ') ++glyphs;
