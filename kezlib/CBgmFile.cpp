@@ -31,6 +31,12 @@ int CBgmFile::Open(const char* name) {
         return 0;
     }
     dataSize_ = ReadU32(header_ + 24);
+    // A cut-off stream still plays what it holds, but the player should learn why it ends early.
+    const int64_t held = SourceSize() - kHeaderSize;
+    if (held >= 0 && dataSize_ > held) {
+        ReportFile("ファイル[%s]のデータがヘッダーの大きさより短い\n", name, kSource, __LINE__);
+        dataSize_ = static_cast<uint32_t>(held);
+    }
     position_ = 0;
     return 1;
 }

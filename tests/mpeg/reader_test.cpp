@@ -110,8 +110,11 @@ TEST_F(ReaderTest, BgmDeliversItsDataAndStops) {
     EXPECT_EQ(f.samplesPerSec, 22050u);
     EXPECT_EQ(r.GetFormat(nullptr), nullptr);
 
-    // An entry shorter than its header says delivers what it holds.
+    // An entry shorter than its header says delivers what it holds, and says so.
+    EXPECT_FALSE(Reported("short.bgm"));
     ASSERT_EQ(r.Open("short.bgm"), 1);
+    EXPECT_TRUE(Reported("[kezlib\\CBgmFile(")) << ReportBody();
+    EXPECT_TRUE(Reported("ファイル[short.bgm]のデータがヘッダーの大きさより短い")) << ReportBody();
     EXPECT_EQ(ReadAll(r, {4096}), Pattern(300));
 }
 
