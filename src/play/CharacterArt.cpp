@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "src/base/FadeCover.h"
+#include "src/base/GameBuild.h"
 #include "src/base/GrpSystem.h"
 #include "src/base/SixPiecePicture.h"
 #include "src/base/SoundFrontEnd.h"
@@ -99,7 +101,19 @@ static_assert(
 
 constexpr int kSoundSetOfCharacter[kCharacterCount] = {9, 2, 5, 0, 3, 7, 1, 6, 4, 8};
 
-constexpr int kNakaFirstSlot = 663;
+// The 16-bit build keeps these entries, where a list has a picture for them, in system memory,
+// where its blitter reads them fastest.
+struct ListEntry {
+    int character, index;
+};
+constexpr ListEntry kSystemMemoryPictures16[] = {{0, 54}, {3, 57}, {8, 216}};
+
+bool InSystemMemory16(int character, int index) {
+    for (const ListEntry& e : kSystemMemoryPictures16)
+        if (e.character == character && e.index == index) return true;
+    return false;
+}
+
 constexpr int kEffectBase[2] = {kSeCharacterEffect0, kSeCharacterEffect1};
 constexpr int kVoiceBase[2] = {kSeCharacterVoice0, kSeCharacterVoice1};
 
@@ -123,6 +137,27 @@ const char* CharacterPictureName(int character, int index) {
     return nullptr;
 }
 
+int CharacterPictureWidth(int index) {
+    switch (index) {
+        case kPicHelper:
+            return 4 * kHelperWidth;
+        case kPicIntro:
+            return 4 * kFigureWidth;
+        case kPicShatter:
+            return kShatterWidth;
+        case kPicConfetti:
+            return kConfettiFrames * kConfettiSize;
+        case kPicSparkle:
+            return kSparkleSize;
+        default:
+            return index >= 0 && index < kPicSheetCount ? 2 * kFigureWidth : 0;
+    }
+}
+
+int CharacterFirstSlot(int player) {
+    return (GameIs16Bit() ? kCharacterSlotBase16 : kCharacterSlotBase) + kCharacterSlotStride * (player & 1);
+}
+
 int CharacterArtNumber(int character) {
     return CharacterArtIndex[ClampCharacter(character)];
 }
@@ -138,9 +173,10 @@ const CharacterSoundSet& CharacterSoundsOf(int character) {
 int LoadCharacterImages(int player, int character, int alternate) {
     const int p = player & 1;
     const int c = ClampCharacter(character);
-    const int base = kCharacterSlotBase + kCharacterSlotStride * p;
+    const bool low = GameIs16Bit();
+    const int base = CharacterFirstSlot(p);
     char folder[24];
-    std::snprintf(folder, sizeof folder, "player\\%d%s", c, alternate ? "\\2p" : "");
+    std::snprintf(folder, sizeof folder, "player\\%s%d%s", low ? "low\\" : "", c, alternate ? "\\2p" : "");
     const int count = kPictureCounts[c];
     for (int i = 0; i < count; ++i) {
         const char* name = CharacterPictureName(c, i);
@@ -149,14 +185,21 @@ int LoadCharacterImages(int player, int character, int alternate) {
             continue;
         }
         char full[32];
-        std::snprintf(full, sizeof full, "%s%s", name, alternate ? "_2p" : "");
-        if (!GrpLoadTexture(base + i, folder, full, 1)) return 0;
+        std::snprintf(full, sizeof full, "%s%s%s", low ? "low_" : "", name, alternate ? "_2p" : "");
+        int loaded = 0;
+        if (!low)
+            loaded = GrpLoadTexture(base + i, folder, full, 1);
+        else if (p == 1)
+            loaded = GrpLoadTextureMirrored(base + i, folder, full, 1, InSystemMemory16(c, i));
+        else
+            loaded = GrpLoadTextureSys(base + i, folder, full, 1, InSystemMemory16(c, i));
+        if (!loaded) return 0;
     }
     for (int i = count; i < kCharacterSlotSpan; ++i) GrpReleaseTexture(base + i);
     if (p == 0) {
         char naka[16];
         std::snprintf(naka, sizeof naka, "naka%d", CharacterArtNumber(c));
-        if (!LoadSixPieceImage(kNakaFirstSlot, "next", naka, 0)) return 0;
+        if (!LoadSixPieceImage(g_wipePictureSlot, "next", naka, 0)) return 0;
     }
     return 1;
 }

@@ -12,10 +12,15 @@
 #include <span>
 
 constexpr int kCharacterCount = 10;
-// A side's character slots: base .. base + 239, one per picture of the list.
+// A side's character slots: base .. base + 239, one per picture of the list. These are the
+// game's; the 16-bit build's lie three higher (CharacterFirstSlot answers for the build).
 constexpr int kCharacterSlotBase = 181;
+constexpr int kCharacterSlotBase16 = 184;
 constexpr int kCharacterSlotStride = 241;  // player 2's slots lie this far above player 1's
 constexpr int kCharacterSlotSpan = 240;
+
+// The slot of picture 0 of the player's (0 or 1) list in the build that runs.
+int CharacterFirstSlot(int player);
 
 // The state numbers the rules use are in CShooter.h (kActorRest .. kActorIdleLong); characters
 // may have further states, reached only through their own frames' control codes.
@@ -121,6 +126,10 @@ constexpr int kShatterWidth = 176, kShatterHeight = 136;
 constexpr int kConfettiSize = 16, kConfettiFrames = 12, kConfettiLooks = 4;
 constexpr int kSparkleSize = 32;
 
+// The width in pixels of the layout's picture at that index, 0 where the layout has none: where a
+// cell lies in a picture stored mirrored.
+int CharacterPictureWidth(int index);
+
 // The picture list: N entries, an empty one (null) leaves its slot released.
 int CharacterPictureCount(int character);
 const char* CharacterPictureName(int character, int index);
@@ -144,9 +153,11 @@ struct CharacterSoundSet {
 const CharacterSoundSet& SoundSetAt(int set);
 const CharacterSoundSet& CharacterSoundsOf(int character);
 
-// Slots 181 + i (player 1) or 422 + i (player 2) from "player\<c>" (with alternate colours
-// "player\<c>\2p" and "<name>_2p"); the slots past the list up to base + 239 are released.
-// Player 1 also loads its "naka" picture into 663-668. 1/0 (0 at the first picture missing).
+// Slots CharacterFirstSlot(player) + i from "player\<c>" (with alternate colours "player\<c>\2p"
+// and "<name>_2p"); the slots past the list up to base + 239 are released. The 16-bit build
+// loads its own art, "low_<name>" from "player\low\<c>", player 2's stored mirrored since its
+// blits cannot mirror cheaply. Player 1 also loads its "naka" picture where the wipe takes its
+// picture (g_wipePictureSlot). 1/0 (0 at the first picture missing).
 int LoadCharacterImages(int player, int character, int alternate);
 // Effects into 47 + i (player 2: 58 + i), voices into 69 + i (90 + i); the rest of each range
 // released. 1/0.
