@@ -2,6 +2,8 @@
 // and character, the move and the fade that end it, and the pink screen it comes out of.
 #include <gtest/gtest.h>
 
+#include "kezlib/CCGDat.h"
+#include "src/base/GameArchives.h"
 #include "src/base/TextureSets.h"
 #include "src/screens/RouteMap.h"
 #include "title/TitleKit.h"
@@ -208,6 +210,25 @@ TEST_F(RouteMap, TheLastRowHasNoBranchToTake) {
     EXPECT_TRUE(sounds.empty());
     EXPECT_EQ(routeStep, kRouteChoosing);
     EXPECT_EQ(g_stage.area, 26);
+}
+
+// The areas' letters lie on their discs: a hole of black round a letter would show the state mark
+// added under it as a bright square.
+TEST_F(RouteMap, EachAreaCellsLetterLiesOnItsDiscWithoutAHole) {
+    CCGDat picture;
+    ASSERT_EQ(picture.Load(&g_dataArchive, "fontmap.keh"), 0);
+    for (int a = 0; a < 27; ++a) {
+        const int cx = 40 * (a % 6) + 20, cy = 40 * (a / 6) + 20;
+        int black = 0;
+        for (int y = cy - 16; y < cy + 16; ++y)
+            for (int x = cx - 16; x < cx + 16; ++x) {
+                const int dx = 2 * (x - cx) + 1, dy = 2 * (y - cy) + 1;
+                if (dx * dx + dy * dy > 4 * 16 * 16) continue;  // inside the disc only
+                const uint8_t* p = picture.GetPixels() + y * picture.GetPitch() + 2 * x;
+                black += (p[0] | p[1]) == 0;
+            }
+        EXPECT_EQ(black, 0) << "area " << a;
+    }
 }
 
 }  // namespace

@@ -13,9 +13,11 @@ namespace {
 using namespace sampledata;
 using namespace sampledata::art;
 
-// A glyph filling its cell: the largest size whose ink fits, centred.
+// A glyph filling its cell: the largest size whose ink fits, centred, over what the sheet already
+// shows there (a cell of black would punch a hole in an area's disc, which an added mark then
+// shows through).
 void Glyph(Picture& sheet, int x, int y, int w, int h, const std::string& text, Rgb colour, int maxSize) {
-    Picture cell(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+    Picture cell = sheet.Crop(x, y, static_cast<uint32_t>(w), static_cast<uint32_t>(h));
     Label(cell, 0, 0, w, h, text, colour, maxSize);
     sheet.Blit(cell, x, y);
 }
