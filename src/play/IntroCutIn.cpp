@@ -137,9 +137,8 @@ int IntroCutInStep(CShooter& s, int init) {
             DrawCharacterPart(s, IntroFrame(s, (n / 4) % 8), &part, x, py, layer - kCharacterLayerBase);
             if (n % 4 == 0 && n < 80) {
                 const int screenX = s.player == 1 ? -x : x;
-                s.SpawnSpriteEffect(part,
-                                    kCharacterSlotBase + kPicIntro + kCharacterSlotStride * (s.player & 1),
-                                    screenX, py, 0, 0x100000 / 24);
+                s.SpawnSpriteEffect(part, CharacterFirstSlot(s.player) + kPicIntro, screenX, py, 0,
+                                    0x100000 / 24);
             }
             break;
         }

@@ -128,7 +128,19 @@ static_assert(kShatterColumns * kShatterRows == kEffectPoolSize, "one piece a re
 constexpr int kShatterLife = 32;
 
 int PlayerSlot(const CShooter& s, int picture) {
-    return kCharacterSlotBase + picture + kCharacterSlotStride * (s.player & 1);
+    return CharacterFirstSlot(s.player) + picture;
+}
+
+// Player 2's columns of a cell of the picture, mirrored on the screen when asked. The game mirrors
+// as it draws; the 16-bit build stores the picture mirrored, where the cell lies reflected.
+void SideColumns(const CShooter& s, int picture, bool mirror, int32_t& left, int32_t& right) {
+    if (s.player != 1) return;
+    if (GameIs16Bit()) {
+        const int width = CharacterPictureWidth(picture);
+        left = width - left;
+        right = width - right;
+    }
+    if (mirror) std::swap(left, right);
 }
 
 // The part of a frame as the side shows it, its centre on the screen and its slot.
@@ -140,11 +152,8 @@ struct PlacedPart {
 PlacedPart PlaceCharacterPart(const CShooter& s, const ActorFrame& f, int x, int y, bool mirror) {
     PlacedPart p{};
     p.part = {(f.right - f.left) * 16, (f.bottom - f.top) * 16, f.left, f.top, f.right, f.bottom, 128};
-    if (s.player == 1) {
-        // The 16-bit build stores player 2's art mirrored already.
-        if (mirror && !GameIs16Bit()) std::swap(p.part.left, p.part.right);
-        x = -x;
-    }
+    SideColumns(s, f.slot, mirror, p.part.left, p.part.right);
+    if (s.player == 1) x = -x;
     p.x = x;
     p.y = y + (f.top - f.bottom) * 8;
     p.slot = PlayerSlot(s, f.slot);
@@ -499,7 +508,7 @@ void CShooter::BeginActorFrame(int actor, const ActorFrame& f) {
         case kFrameStartsShatter: {
             if (f.slot < 0) break;
             const PlacedPart p = PlaceCharacterPart(*this, f, x, y, true);
-            const bool mirrored = p.part.left > p.part.right;
+            const bool mirrored = player == 1;
             for (int i = 0; i < kEffectPoolSize; ++i) {
                 const int col = i % kShatterColumns, row = i / kShatterColumns;
                 EffectParticle& piece = effectPool[i];
@@ -510,7 +519,7 @@ void CShooter::BeginActorFrame(int actor, const ActorFrame& f) {
                 piece.y = p.y + (kShatterCell * row + kShatterCell / 2 - kShatterHeight / 2) * 16;
                 const int left = f.left + kShatterCell * col, top = f.top + kShatterCell * row;
                 piece.part = {0, 0, left, top, left + kShatterCell, top + kShatterCell, 128};
-                if (mirrored) std::swap(piece.part.left, piece.part.right);
+                SideColumns(*this, f.slot, true, piece.part.left, piece.part.right);
                 piece.slot = static_cast<int16_t>(p.slot);
                 piece.scale[0] = 4096;
             }
@@ -684,6 +693,7 @@ void CShooter::UpdateEffectPool374() {
                   sx + kConfettiSize,
                   sy + kConfettiSize,
                   TruncToInt(128 * glint)};
+        SideColumns(*this, kPicConfetti, false, p.part.left, p.part.right);
         DrawPartRot(p.x, p.y, p.spin[0], slot, &p.part, SideLayer());
     }
 }

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "src/base/GameBuild.h"
 #include "src/base/GrpSystem.h"
 #include "src/play/CharacterArt.h"
 
@@ -148,8 +147,7 @@ int ResultZoomScale(int k) {
 }
 
 int ResultAnimFirstSlot() {
-    // The 16-bit build's character slots begin three higher.
-    return GameIs16Bit() ? kCharacterSlotBase + 3 : kCharacterSlotBase;
+    return CharacterFirstSlot(0);
 }
 
 void SetResultAnim(int row, int kind) {

@@ -1,13 +1,16 @@
 // The 16-bit build's character art on the sample archive: each character's "low_" pictures in
 // the build's slots, player 2's stored mirrored, the leftovers of a longer list released, and
-// player 1's "naka" picture where the wipe takes it, untouched by player 2's slots.
+// player 1's "naka" picture where the wipe takes it, untouched by player 2's slots; player 2's
+// frames drawn from its mirrored pictures show the same cells as player 1's.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "g2/G2SampleKit.h"
 #include "src/base/FadeCover.h"
+#include "src/play/CShooter.h"
 #include "src/play/CharacterArt.h"
+#include "src/play/ShooterSide.h"
 
 namespace {
 
@@ -61,6 +64,41 @@ TEST_F(G2CharacterArt, PlayerTwosSlotsLeaveTheWipePictureOfPlayerOneAlone) {
         ASSERT_TRUE(Loaded(g_wipePictureSlot + piece)) << piece;
         EXPECT_EQ(NameAt(g_wipePictureSlot + piece), naka + std::to_string(piece) + ".keh");
     }
+}
+
+TEST_F(G2CharacterArt, PlayerTwosFramesShowPlayerOnesCellsMirroredAsAsked) {
+    static CShooter shooters[2];
+    for (int p : {0, 1}) {
+        shooters[p].player = p;
+        ASSERT_EQ(LoadCharacterImages(p, 6, 0), 1) << ReportBody();
+    }
+    // Each sheet's second cell, which in a mirrored picture lies where the first one was.
+    const ActorFrame frames[] = {
+        {kFigureWidth, 0, 2 * kFigureWidth, kFigureHeight, kPicIdle, 1, 0, 0, 0, 0, 0, 0},
+        {kHelperWidth, 0, 2 * kHelperWidth, kHelperHeight, kPicHelper, 1, 0, 0, 0, 0, 0, 0},
+        {kFigureWidth, 0, 2 * kFigureWidth, kFigureHeight, kPicIntro, 1, 0, 0, 0, 0, 0, 0},
+    };
+    constexpr int kX = -160 * 16, kFoot = 200 * 16;  // player 1 left of the centre, player 2 right
+    for (const ActorFrame& f : frames)
+        for (bool mirror : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "picture " << f.slot << ", mirror " << mirror);
+            GrpResetOrder();
+            SpritePart part{};
+            DrawCharacterPart(shooters[0], f, &part, kX, kFoot, 0);
+            DrawCharacterPart(shooters[1], f, &part, kX, kFoot, 0, mirror);
+            DrawFrame();
+            const int w = f.right - f.left, h = f.bottom - f.top;
+            const int left1 = 160 - w / 2, left2 = 480 - w / 2, top = 440 - h;
+            int differing = 0, drawn = 0;
+            for (int y = top; y < top + h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint16_t one = ScreenAt(left1 + x, y);
+                    differing += ScreenAt(mirror ? left2 + w - 1 - x : left2 + x, y) != one;
+                    drawn += one != 0;
+                }
+            EXPECT_GT(drawn, w * h / 10);
+            EXPECT_EQ(differing, 0);
+        }
 }
 
 TEST_F(G2CharacterArt, AMissingPictureFailsTheLoad) {
