@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "src/play/CharacterArt.h"
 #include "src/play/InGameSlots.h"
 #include "src/play/MatchHud.h"
+#include "src/play/PlayfieldDraw.h"
 #include "src/play/StageFrame.h"
 #include "src/play/CStage.h"
 #include "src/play/StageBG.h"
@@ -212,6 +214,42 @@ TEST_F(G2SampleArt, AMatchFramesLabelsAndBackgroundComeFromThe16BitSlots) {
     for (size_t i = 0; i < hud.size(); ++i)
         EXPECT_EQ(hud[i], i < 10 ? "low_font_R.keh" : "low_font.keh") << "glyph " << i;
     EXPECT_EQ(background, std::vector<std::string>{"bg_vs_10.keh"});
+}
+
+// The 16-bit side turns the arrow in software, from the piece that holds its recoil frame, and lays
+// each rail row as one double-width piece; a giant shows one opaque body and no face.
+TEST_F(G2SampleArt, TheLauncherAndAGiantDrawFromThe16BitPieces) {
+    GrpReleaseAllTextures();
+    ASSERT_EQ(LoadGameTextures(), 1) << ReportBody();
+    g_stage.gameType = kGameCpuBattle;
+    CPlayerField field;
+    CShooter shooter;
+    shooter.field = &field;
+    shooter.player = 0;
+    shooter.introRunning = 2;     // the side's pieces only
+    shooter.aim = 0x40000;        // a quarter turn to the right
+    shooter.framesSinceShot = 4;  // the fifth recoil frame
+    GrpResetOrder();
+    shooter.DrawSide();
+    std::vector<const DrawOrder16*> turned;
+    std::vector<int> rails;
+    for (const DrawOrder16& o : GrpDrawLog16()) {
+        if (o.entry.type == KEZ_ENTRY_ROTSCALE) turned.push_back(&o);
+        if ((o.layer == 28 || o.layer == 30) && o.entry.sourceSlot == InGameSlot(kSlotLauncherBase))
+            rails.push_back(o.entry.source.right - o.entry.source.left);
+    }
+    ASSERT_EQ(turned.size(), 1u) << "the arrow alone is turned";
+    EXPECT_EQ(turned[0]->entry.sourceSlot, InGameSlot(kSlotArrow) + 1);
+    EXPECT_EQ(turned[0]->entry.source.left, 24);
+    EXPECT_FLOAT_EQ(turned[0]->entry.angle, -std::numbers::pi_v<float> / 2);
+    EXPECT_EQ(rails, (std::vector<int>{128, 128}));
+
+    BubbleCell giant{};
+    giant.kind = 16 + 2;
+    GrpResetOrder();
+    DrawGiantBubble(giant, field, 0, 0, 38);
+    ASSERT_EQ(GrpDrawLog16().size(), 1u);
+    EXPECT_EQ(GrpDrawLog16()[0].entry.sourceSlot, 52 + 2 * 2);
 }
 
 // The mode select loads the map set over its own: the 16-bit map set has no marks and no arrows,
