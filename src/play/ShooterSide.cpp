@@ -284,13 +284,14 @@ void CShooter::DrawLauncher() {
     if (!small) draw(kTop);
 
     const int baseSlot = InGameSlot(kSlotLauncherBase + (small ? 1 : 0));
+    const int sx = lx / 16 + 320;
     if (GameIs16Bit()) {
-        // One row of a double-width piece each, for want of mirrored halves.
-        GrpDrawSprite(lx / 16 + 384, 464, baseSlot, &kRailSource16, kRailLayer);
-        GrpDrawSprite(lx / 16 + 384, 470, baseSlot, &kLowerRailSource16, kLowerRailLayer);
+        // For want of mirrored halves, each row is one double-width piece, under the launcher as
+        // the two halves lie.
+        GrpDrawSprite(sx, 464, baseSlot, &kRailSource16, kRailLayer);
+        GrpDrawSprite(sx, 470, baseSlot, &kLowerRailSource16, kLowerRailLayer);
         return;
     }
-    const int sx = lx / 16 + 320;
     const KezRect mirrored{kRailSource.right, kRailSource.top, kRailSource.left, kRailSource.bottom};
     GrpDrawSprite(sx - 32, 464, baseSlot, &kRailSource, kRailLayer);
     GrpDrawSprite(sx + 32, 464, baseSlot, &mirrored, kRailLayer);

@@ -7,6 +7,7 @@
 #include <bit>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "g2/G2Kit.h"
@@ -232,17 +233,19 @@ TEST_F(G2SampleArt, TheLauncherAndAGiantDrawFromThe16BitPieces) {
     GrpResetOrder();
     shooter.DrawSide();
     std::vector<const DrawOrder16*> turned;
-    std::vector<int> rails;
+    std::vector<std::pair<int, int>> rails;  // the source's width and the destination's left
     for (const DrawOrder16& o : GrpDrawLog16()) {
         if (o.entry.type == KEZ_ENTRY_ROTSCALE) turned.push_back(&o);
         if ((o.layer == 28 || o.layer == 30) && o.entry.sourceSlot == InGameSlot(kSlotLauncherBase))
-            rails.push_back(o.entry.source.right - o.entry.source.left);
+            rails.emplace_back(o.entry.source.right - o.entry.source.left, o.entry.destination.left);
     }
     ASSERT_EQ(turned.size(), 1u) << "the arrow alone is turned";
     EXPECT_EQ(turned[0]->entry.sourceSlot, InGameSlot(kSlotArrow) + 1);
     EXPECT_EQ(turned[0]->entry.source.left, 24);
     EXPECT_FLOAT_EQ(turned[0]->entry.angle, -std::numbers::pi_v<float> / 2);
-    EXPECT_EQ(rails, (std::vector<int>{128, 128}));
+    // Each 128 wide and under the launcher, at the screen's centre here.
+    const std::vector<std::pair<int, int>> underLauncher{{128, 256}, {128, 256}};
+    EXPECT_EQ(rails, underLauncher);
 
     BubbleCell giant{};
     giant.kind = 16 + 2;

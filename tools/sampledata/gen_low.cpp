@@ -31,8 +31,8 @@ using namespace sampledata::art;
 // The game's pictures that the 16-bit build loads as they are, under "low_" + name.
 const char* const kSameArt[] = {
     // in-game set
-    "font", "font_R", "gmfontx1", "daiza01", "h_dai000", "h_dai001", "chbuba00_2p", "bkiraa01", "bkiraa02",
-    "bektkr00", "beyokok0", "beyokok1", "danpaa00", "totalvs",
+    "font", "font_R", "gmfontx1", "daiza01", "chbuba00_2p", "bkiraa01", "bkiraa02", "bektkr00", "beyokok0",
+    "beyokok1", "danpaa00", "totalvs",
     // title and option sets, route map, player select, border frame
     "gmfont10", "optfra00_0", "map1", "map2", "plseyaj0", "frobj001"};
 
@@ -62,6 +62,16 @@ Picture CentredOnPlane(const Picture& picture, int side, int size) {
                       picture.Get(static_cast<uint32_t>(x) * picture.Width() / static_cast<uint32_t>(size),
                                   static_cast<uint32_t>(y) * picture.Height() / static_cast<uint32_t>(size)));
     return plane;
+}
+
+// The launcher's base with its rail rows (48-63) whole: the left half's rail and its mirror image
+// beside it, which the game draws as two halves.
+Picture WithWholeRail(const Picture& base) {
+    Picture whole = base;
+    for (int y = 48; y < 64 && y < static_cast<int>(base.Height()); ++y)
+        for (int x = 0; x < 64 && 127 - x < static_cast<int>(base.Width()); ++x)
+            whole.Set(127 - x, y, base.Get(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
+    return whole;
 }
 
 // The arrow's nine 24-px recoil frames, three to a turned piece.
@@ -138,6 +148,8 @@ void AddLowArt(SampleSet& set) {
         for (int piece = 0; piece < 3; ++piece)
             set.AddDerivedImage(std::string("low_") + look + "_" + std::to_string(piece), look,
                                 kArrowPieces[piece]);
+    for (const char* look : {"h_dai000", "h_dai001"})
+        set.AddDerivedImage(std::string("low_") + look, look, WithWholeRail);
     // One giant body a colour, where the game draws a body and its gloss.
     for (int n = 0; n <= 8; ++n)
         set.AddDerivedImage("low_bdekaa00_" + std::to_string(n), "bdekaa01_" + std::to_string(n));
