@@ -101,8 +101,8 @@ static_assert(
 
 constexpr int kSoundSetOfCharacter[kCharacterCount] = {9, 2, 5, 0, 3, 7, 1, 6, 4, 8};
 
-// The 16-bit build keeps these entries, where a list has a picture for them, in system memory,
-// where its blitter reads them fastest.
+// The entries that the 16-bit build asks to keep in system memory, where a list has a picture for
+// them (today's lists have none there).
 struct ListEntry {
     int character, index;
 };
