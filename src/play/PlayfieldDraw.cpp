@@ -9,6 +9,7 @@
 #include "src/base/GameBuild.h"
 #include "src/base/GameMath.h"
 #include "src/base/GrpSystem.h"
+#include "src/base/TextureSets.h"
 #include "src/play/CFieldEvents.h"
 #include "src/play/CPlayerField.h"
 #include "src/play/CStage.h"
@@ -16,6 +17,15 @@
 #include "src/play/InGameSlots.h"
 
 namespace {
+
+// The 16-bit build's composing of the cells: in the plane on layers 0 (cells and blocks) and 1
+// (giants), cut to the rectangle each field's backing stored the frame before, the special stage's
+// masks blacked out on layer 2, and the field's part of the plane drawn onto the screen where the
+// game's cells lie.
+constexpr int kComposeCellLayer16 = 0, kComposeGiantLayer16 = 1, kComposeMaskLayer16 = 2,
+              kComposedCellsLayer16 = 32;
+constexpr KezRect kWholeScreen16{0, 0, 640, 480};
+KezRect s_cellClip16[2] = {kWholeScreen16, kWholeScreen16};
 
 enum : int {
     kSoundQuadHit = 33,
@@ -384,8 +394,9 @@ void DrawQuadBlock(BubbleCell& cell, const CPlayerField& field, int x, int y, in
     g_grpRenderState.blend = GRP_BLEND_NORMAL;
 }
 
-void DrawStepBlock(BubbleCell& cell, const CPlayerField& field, int x, int y) {
-    enum : int { kBurstLayer = 34, kBlockLayer = 35, kSignLayer = 36 };
+void DrawStepBlock(BubbleCell& cell, const CPlayerField& field, int x, int y, int layer) {
+    const int kBurstLayer = layer < 0 ? 34 : layer, kBlockLayer = layer < 0 ? 35 : layer,
+              kSignLayer = layer < 0 ? 36 : layer;
     const int ox = x + field.originX, oy = y + field.originY;
     const KezRect sign = cell.kind == kKindStepUp ? KezRect{80, 0, 96, 16} : KezRect{64, 16, 80, 32};
     const SpritePart signPart = Part(256, 256, sign, 128);
@@ -507,6 +518,9 @@ void DrawStageOutline() {
     const int stage = g_stage.specialStage;
     if (stage < 0 || stage >= 16) return;
     const CPlayerField& first = g_playerField[0];
+    // The 16-bit build blacks the masks out of its composed cells instead, black being the key.
+    const bool compose = GameIs16Bit();
+    if (compose) g_grpRenderState.targetPlane = kComposePlane16;
     g_grpRenderState.blend = GRP_BLEND_ADD;
     g_grpRenderState.depth = GRP_DEPTH_TEST_WRITE;
     g_grpRenderState.depthValue = kMaskDepth;
@@ -514,8 +528,9 @@ void DrawStageOutline() {
         const int left = ((first.originX + m.x) >> 4) + 319;
         const int top = ((first.originY + m.y) >> 4) + 240;
         const KezRect r{left, top, left + (m.width >> 4), top + (m.height >> 4)};
-        GrpFillRect(&r, 128, &kBlack, kBackingLayer);
+        GrpFillRect(&r, 128, &kBlack, compose ? kComposeMaskLayer16 : kBackingLayer);
     }
+    g_grpRenderState.targetPlane = -1;
     g_grpRenderState.depthValue = kDefaultDepth;
     g_grpRenderState.depth = GRP_DEPTH_OFF;
     g_grpRenderState.blend = GRP_BLEND_NORMAL;
@@ -526,8 +541,19 @@ void CBubbleGrid::DrawCells() {
     const CPlayerField& field = *owner;
     g_grpRenderState.depth = GRP_DEPTH_EQUAL;
     g_grpRenderState.depthValue = kCellDepth;
-    const int cellLayer = g_stage.lost ? kLostCellLayer : kCellLayer;
-    const int giantLayer = g_stage.lost ? kLostGiantLayer : kGiantLayer;
+    int cellLayer = g_stage.lost ? kLostCellLayer : kCellLayer;
+    int giantLayer = g_stage.lost ? kLostGiantLayer : kGiantLayer;
+    int stepLayer = -1;
+    // The 16-bit build cannot mask by depth: it composes the cells in its plane, cut to the field.
+    const bool compose = GameIs16Bit();
+    const KezRect& clip = s_cellClip16[field.player & 1];
+    if (compose) {
+        cellLayer = stepLayer = kComposeCellLayer16;
+        giantLayer = kComposeGiantLayer16;
+        for (int layer : {cellLayer, giantLayer}) GrpSetClipRectQueued(kComposePlane16, &clip, layer);
+        g_grpRenderState.targetPlane = kComposePlane16;
+        GrpFillRect(&clip, 128, &kBlack, cellLayer);  // last frame's cells off: black is the key
+    }
     // The battle types' ceiling row is the fixed row of blocks above the field.
     const int firstRow = IsBattleType(g_stage.gameType) ? 1 : 0;
     for (int r = firstRow; r < height; ++r) {
@@ -540,11 +566,17 @@ void CBubbleGrid::DrawCells() {
             } else if (kind == kKindQuadBlock) {
                 DrawQuadBlock(cell, field, cell.x, cell.y, cellLayer);
             } else if (kind == kKindStepUp || kind == kKindStepDown) {
-                DrawStepBlock(cell, field, cell.x, cell.y);
+                DrawStepBlock(cell, field, cell.x, cell.y, stepLayer);
             } else if (cls != kClassGiantPart && IsValidCellKind(kind) && kind < kKindEmpty) {
                 DrawGridCell(cell, field, cellLayer);
             }
         }
+    }
+    if (compose) {
+        g_grpRenderState.targetPlane = -1;
+        for (int layer : {cellLayer, giantLayer})
+            GrpSetClipRectQueued(kComposePlane16, &kWholeScreen16, layer);
+        GrpDrawSpriteRect(&clip, kComposePlane16, &clip, kComposedCellsLayer16);
     }
     g_grpRenderState.depth = GRP_DEPTH_OFF;
     g_grpRenderState.depthValue = kDefaultDepth;
@@ -611,15 +643,19 @@ void CBubblePool::Draw() {
 
 void CPlayerField::DrawBacking() {
     DrawStageOutline();
-    // The 16-bit build cannot shade: the field shows the whole-screen picture behind it as it is.
-    if (GameIs16Bit()) return;
+    const FieldLayout& l = kFieldLayouts[layout >= 0 && layout < 7 ? layout : 0];
+    const int left = l.x + 319, top = l.y + 240;
+    const KezRect r{left, top, left + l.width, top + l.height};
+    // The 16-bit build cannot shade: the field shows the whole-screen picture behind it as it is,
+    // and the rectangle cuts the cells of the next frame.
+    if (GameIs16Bit()) {
+        s_cellClip16[player & 1] = r;
+        return;
+    }
     int alpha = kBackingDefaultAlpha;
     if (g_stage.gameType == kGame1PPuzzle && (g_stage.course == 1 || g_stage.course == 2) &&
         g_stage.area >= 0 && g_stage.area < 27)
         alpha = kBackingAlpha[g_stage.course - 1][g_stage.area];
-    const FieldLayout& l = kFieldLayouts[layout >= 0 && layout < 7 ? layout : 0];
-    const int left = l.x + 319, top = l.y + 240;
-    const KezRect r{left, top, left + l.width, top + l.height};
     g_grpRenderState.depth = GRP_DEPTH_TEST_WRITE;
     g_grpRenderState.depthValue = kCellDepth;
     GrpFillRect(&r, alpha, &kBlack, kBackingLayer);

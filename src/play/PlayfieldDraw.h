@@ -39,8 +39,9 @@ void DrawPiercingBubble(BubbleCell& cell, const CPlayerField* field, int x, int 
                         int glowLayer);
 // The filled quarters, then each quarter's flash for 24 frames after a hit (sound 33 as it starts).
 void DrawQuadBlock(BubbleCell& cell, const CPlayerField& field, int x, int y, int layer);
-// The block and its sign; after a hit a 59-frame press (sound 34 as it starts) with a burst.
-void DrawStepBlock(BubbleCell& cell, const CPlayerField& field, int x, int y);
+// The block and its sign; after a hit a 59-frame press (sound 34 as it starts) with a burst. On
+// its own layers 34-36, or all of it on `layer` when one is given.
+void DrawStepBlock(BubbleCell& cell, const CPlayerField& field, int x, int y, int layer = -1);
 // Body, gloss and highlight, the swing after a knock and the hovering face.
 void DrawGiantBubble(BubbleCell& cell, const CPlayerField& field, int x, int y, int layer);
 // The ring under a rising attack bubble.

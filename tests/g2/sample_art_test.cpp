@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "src/play/PlayfieldDraw.h"
 #include "src/play/StageFrame.h"
 #include "src/play/CStage.h"
+#include "src/play/CellKind.h"
 #include "src/play/StageBG.h"
 #include "src/screens/RouteMap.h"
 #include "src/screens/TitleSetSlots.h"
@@ -253,6 +255,63 @@ TEST_F(G2SampleArt, TheLauncherAndAGiantDrawFromThe16BitPieces) {
     DrawGiantBubble(giant, field, 0, 0, 38);
     ASSERT_EQ(GrpDrawLog16().size(), 1u);
     EXPECT_EQ(GrpDrawLog16()[0].entry.sourceSlot, 52 + 2 * 2);
+}
+
+// Without a depth mask the 16-bit build composes a field's cells in its blank plane, cut to the
+// field's rectangle that its backing stored the frame before: last frame's cells cleared to the
+// key, the cells drawn in, the cut lifted again, then the field's part of the plane on the screen.
+TEST_F(G2SampleArt, AFieldsCellsAreComposedInThePlaneCutToTheField) {
+    GrpReleaseAllTextures();
+    ASSERT_EQ(LoadGameTextures(), 1) << ReportBody();
+    g_stage.gameType = kGame2PBattle;
+    CPlayerField field;
+    field.player = 1;
+    field.layout = 4;
+    field.grid.owner = &field;
+    field.grid.width = 2;
+    field.grid.height = 2;
+    field.grid.cells = std::make_unique<BubbleCell[]>(4);
+    for (int i = 0; i < 4; ++i) field.grid.At(i % 2, i / 2).kind = kKindEmpty;
+    field.grid.At(1, 1).kind = 3;  // row 0 is the battle's ceiling, not drawn
+    field.DrawBacking();
+    GrpResetOrder();
+    field.grid.DrawCells();
+
+    const KezRect fieldRect{351, 56, 607, 448}, whole{0, 0, 640, 480};
+    const auto same = [](const KezRect& a, const KezRect& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    std::vector<const DrawOrder16*> cells, giants, screen;
+    for (const DrawOrder16& o : GrpDrawLog16())
+        (o.layer == 0 ? cells : o.layer == 1 ? giants : screen).push_back(&o);
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[0]->entry.effect, GRP_EFFECT_CLIP);
+    EXPECT_EQ(cells[0]->entry.sourceSlot, kComposePlane16);
+    EXPECT_TRUE(same(cells[0]->entry.destination, fieldRect));
+    EXPECT_EQ(cells[1]->entry.type, KEZ_ENTRY_FILL) << "the key clears last frame's cells";
+    EXPECT_EQ(cells[1]->entry.targetSlot, kComposePlane16);
+    EXPECT_EQ(cells[2]->entry.sourceSlot, InGameSlot(kSlotBubble + 3));
+    EXPECT_EQ(cells[2]->entry.targetSlot, kComposePlane16);
+    EXPECT_EQ(cells[3]->entry.effect, GRP_EFFECT_CLIP);
+    EXPECT_TRUE(same(cells[3]->entry.destination, whole));
+    ASSERT_EQ(giants.size(), 2u) << "the cut on the giants' layer and lifted";
+    ASSERT_EQ(screen.size(), 1u);
+    EXPECT_EQ(screen[0]->layer, 32);
+    EXPECT_EQ(screen[0]->entry.sourceSlot, kComposePlane16);
+    EXPECT_EQ(screen[0]->entry.targetSlot, -1);
+    EXPECT_TRUE(same(screen[0]->entry.source, fieldRect));
+    EXPECT_TRUE(same(screen[0]->entry.destination, fieldRect));
+    EXPECT_EQ(g_grpRenderState.targetPlane, -1) << "later orders draw on the screen";
+
+    // A special stage's masks take their cells out of the plane, after the cells.
+    g_stage.specialStage = 4;
+    GrpResetOrder();
+    field.DrawBacking();
+    ASSERT_EQ(GrpDrawLog16().size(), 1u);
+    EXPECT_EQ(GrpDrawLog16()[0].layer, 2);
+    EXPECT_EQ(GrpDrawLog16()[0].entry.type, KEZ_ENTRY_FILL);
+    EXPECT_EQ(GrpDrawLog16()[0].entry.targetSlot, kComposePlane16);
+    EXPECT_EQ(g_grpRenderState.targetPlane, -1);
 }
 
 // The mode select loads the map set over its own: the 16-bit map set has no marks and no arrows,
